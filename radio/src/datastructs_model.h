@@ -1,0 +1,2 @@
+#pragma once
+// The model record and its sub-records. Included from datastructs.h.

@@ -1,0 +1,7 @@
+#pragma once
+// The whole firmware API in one header.
+
+#include "definitions.h"
+#include "debug.h"
+#include "board.h"
+#include "datastructs.h"
