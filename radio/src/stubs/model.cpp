@@ -1,0 +1,3 @@
+#include "morvex.h"
+
+ModelData g_model;
