@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <cassert>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -30,27 +31,35 @@ ADC_Common_TypeDef adc;
 // ---------------------------------------------------------------------------
 // Input state
 
+// A bad index from the host is a programming error: stop, also in release builds.
+static void checkIndex(const char *what, unsigned index, unsigned count)
+{
+  if (index < count) return;
+  fprintf(stderr, "%s: index %u out of range (0-%u)\n", what, index, count - 1);
+  abort();
+}
+
 void simuSetKey(uint8_t key, bool state)
 {
-  assert(key < BOARD_KEYS_COUNT);
+  checkIndex("simuSetKey", key, BOARD_KEYS_COUNT);
   keysStates[key] = state;
 }
 
 void simuSetTrim(uint8_t trim, bool state)
 {
-  assert(trim < BOARD_TRIMS_COUNT);
+  checkIndex("simuSetTrim", trim, BOARD_TRIMS_COUNT);
   trimsStates[trim] = state;
 }
 
 void simuSetSwitch(uint8_t swtch, int8_t state)
 {
-  assert(swtch < BOARD_SWITCHES_COUNT);
+  checkIndex("simuSetSwitch", swtch, BOARD_SWITCHES_COUNT);
   switchesStates[swtch] = state;
 }
 
 void simuSetAnalog(uint8_t index, int16_t value)
 {
-  assert(index < BOARD_ANALOGS_COUNT);
+  checkIndex("simuSetAnalog", index, BOARD_ANALOGS_COUNT);
   analogsStates[index] = limit<int16_t>(-1024, value, 1024);
 }
 
@@ -115,8 +124,8 @@ uint64_t simuTimerMicros()
   return (uint64_t)std::chrono::duration_cast<std::chrono::microseconds>(now).count();
 }
 
-uint16_t getTmr2MHz() { return (uint16_t)(simuTimerMicros() * 2); }
-uint16_t getTmr16KHz() { return (uint16_t)(simuTimerMicros() * 2 / 125); }
+uint16_t getTmr2MHz() { return tmr2MHzAt(simuTimerMicros()); }
+uint16_t getTmr16KHz() { return tmr16KHzAt(simuTimerMicros()); }
 uint64_t CoGetOSTime() { return simuTimerMicros() / 2000; }
 
 // ---------------------------------------------------------------------------

@@ -98,6 +98,9 @@ void stopPulses();
 // Clocks
 
 uint64_t simuTimerMicros();
+// Free-running counters derived from a microsecond time; durations are 16-bit differences.
+inline uint16_t tmr2MHzAt(uint64_t micros) { return (uint16_t)(micros * 2); }
+inline uint16_t tmr16KHzAt(uint64_t micros) { return (uint16_t)(micros * 2 / 125); }
 uint16_t getTmr2MHz();
 uint16_t getTmr16KHz();
 uint64_t CoGetOSTime();
