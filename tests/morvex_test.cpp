@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "morvex.h"
+#include "board_state.h"
 
 namespace {
 
@@ -10,14 +10,8 @@ class Runtime : public ::testing::Test {
  protected:
   void SetUp() override
   {
-    generalDefault();
-    simu_running = false;
-    simu_shutdown = false;
+    resetBoardState();
     g_tmr10ms = 1000;
-    for (auto &k : keysStates) k = false;
-    for (auto &t : trimsStates) t = false;
-    for (uint8_t i = 0; i < BOARD_SWITCHES_COUNT; i++) simuSetSwitch(i, 0);
-    for (uint8_t i = 0; i < BOARD_ANALOGS_COUNT; i++) simuSetAnalog(i, 0);
     lightOffCounter = 0;
     flashCounter = 0;
     activeFunctions = 0;

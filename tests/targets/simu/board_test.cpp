@@ -1,21 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "morvex.h"
+#include "board_state.h"
 
 namespace {
 
 class Board : public ::testing::Test {
  protected:
-  void SetUp() override
-  {
-    generalDefault();
-    simu_running = false;
-    simu_shutdown = false;
-    for (auto &k : keysStates) k = false;
-    for (auto &t : trimsStates) t = false;
-    for (auto &s : switchesStates) s = 0;
-    for (uint8_t i = 0; i < BOARD_ANALOGS_COUNT; i++) simuSetAnalog(i, 0);
-  }
+  void SetUp() override { resetBoardState(); }
 };
 
 }  // namespace
