@@ -78,7 +78,7 @@ extern std::atomic<bool> simu_shutdown;
 extern uint8_t simu_start_mode;
 
 void simuInit();
-void simuStart(bool tests = true, const char *sdPath = nullptr, const char *settingsPath = nullptr);
+void simuStart(bool tests, const char *sdPath, const char *settingsPath);
 void simuStop();
 bool simuIsRunning();
 // Returns true at once when the board is not running or a stop was requested.
