@@ -55,3 +55,14 @@ TEST(TasksIntegration, LoopsTurnAtTheirRatesAndStopCleanly)
   RecordProperty("mixerPasses", (int)mixerPasses);
   RecordProperty("menusPasses", (int)menusPasses);
 }
+
+// The menus task may finish start-up before the mixer thread first runs: the mixer must not
+// pause the pulses again behind its back, or it would idle for ever.
+TEST(Tasks, MixerLeavesPulsesAsStartUpSetThem)
+{
+  resetBoardState();
+  simu_shutdown = true;  // the mixer returns after its first wait
+  s_pulses_paused = false;
+  mixerTask(nullptr);
+  EXPECT_FALSE(s_pulses_paused);
+}

@@ -30,8 +30,8 @@ void resumeMixerCalculations() { RTOS_UNLOCK_MUTEX(mixerMutex); }
 
 TASK_FUNCTION(mixerTask)
 {
-  s_pulses_paused = true;
-
+  // Pulses are paused by tasksStart before this thread exists: pausing here would race with
+  // the menus task, which may already have finished start-up and unpaused them.
   while (true) {
     // A real radio may wake several times before the mixer is due; here every wait is one pass.
     for (uint8_t timeout = 0; timeout < 50; timeout += 5) {
@@ -84,6 +84,7 @@ void tasksStart()
   RTOS_INIT();
   RTOS_CREATE_MUTEX(audioMutex);
   RTOS_CREATE_MUTEX(mixerMutex);
+  s_pulses_paused = true;  // the mixer idles until the end of start-up
   RTOS_CREATE_TASK(mixerTaskId, mixerTask, "mixer", mixerStack, 400, 5);
   RTOS_CREATE_TASK(menusTaskId, menusTask, "menus", menusStack, 2000, 10);
   tasksRunning = true;
