@@ -5,6 +5,10 @@
 #include "debug.h"
 #include "board.h"
 #include "datastructs.h"
+#include "simulcd.h"
+#include "lcd_png.h"
+#include "fonts/fonts.h"
+#include "gui/212x64/lcd.h"
 #include "stubs/stubs.h"
 #include "tasks.h"
 

@@ -48,9 +48,6 @@ void pauseEvents(event_t event);
 // ---------------------------------------------------------------------------
 // LCD and bitmaps (lcd.cpp)
 
-void lcdClear();
-void lcdRefresh();
-void lcdSetContrast();
 void drawSplash();
 void drawSleepBitmap();
 const char *writeScreenshot();

@@ -219,10 +219,6 @@ bool usbPlugged() { return false; }
 uint8_t getSelectedUsbMode() { return USB_JOYSTICK_MODE; }
 void setSelectedUsbMode(uint8_t) {}
 
-void lcdSetRefVolt(uint8_t) {}
-void lcdInit() {}
-void lcdOff() {}
-void toplcdOff() {}
 
 void flashWrite(uint32_t *, const uint32_t *) { simuSleep(10); }
 void unlockFlash() {}

@@ -151,10 +151,6 @@ bool usbPlugged();
 uint8_t getSelectedUsbMode();
 void setSelectedUsbMode(uint8_t mode);
 
-void lcdSetRefVolt(uint8_t val);
-void lcdInit();
-void lcdOff();
-void toplcdOff();
 
 void flashWrite(uint32_t *address, const uint32_t *buffer);
 void unlockFlash();
