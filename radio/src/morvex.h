@@ -5,3 +5,6 @@
 #include "debug.h"
 #include "board.h"
 #include "datastructs.h"
+#include "keys.h"
+#include "strhelpers.h"
+#include "model_init.h"
