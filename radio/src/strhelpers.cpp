@@ -109,13 +109,6 @@ char *strSetCursor(char *dest, int x)
   return dest;
 }
 
-char *getStringAtIndex(char *dest, const char *table, int idx)
-{
-  uint8_t len = uint8_t(table[0]);
-  strAppend(dest, table + 1 + len * idx, len);
-  return dest;
-}
-
 char *getStringAtIndex(char *dest, const char *table, size_t tableSize, int idx)
 {
   uint8_t len = uint8_t(table[0]);
@@ -124,7 +117,8 @@ char *getStringAtIndex(char *dest, const char *table, size_t tableSize, int idx)
     strAppend(dest, STR_INVALID_INDEX);
     return dest;
   }
-  return getStringAtIndex(dest, table, idx);
+  strAppend(dest, table + 1 + len * idx, len);
+  return dest;
 }
 
 // Appends a packed-table entry and returns the new end.

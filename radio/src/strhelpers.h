@@ -46,9 +46,9 @@ char *strAppendFilename(char *dest, const char *name, int size);
 char *strAppendDate(char *dest, bool time, const struct tm &t);
 char *strSetCursor(char *dest, int x);
 
-// Entry idx of a packed table, NUL-terminated. The array form knows the table's size and
-// shows STR_INVALID_INDEX for an index past its end; the pointer form trusts the caller.
-char *getStringAtIndex(char *dest, const char *table, int idx);
+// Entry idx of a packed table, NUL-terminated; STR_INVALID_INDEX for an index outside the
+// table. tableSize is the size of the table's array (length byte and terminator included);
+// the array form takes it from the array, so tables are declared with their size.
 char *getStringAtIndex(char *dest, const char *table, size_t tableSize, int idx);
 template <size_t N>
 char *getStringAtIndex(char *dest, const char (&table)[N], int idx)
