@@ -349,3 +349,31 @@ TEST(StringBuilders, CompactCharacterCode)
   EXPECT_EQ(str2zchar(z, "TOOLONGNAME", 6), 6);  // stops at the field's size
   EXPECT_STREQ(zchar2str(back, z, 6), "TOOLON");
 }
+
+// Every name function over a damaged radio and model record and any index: the text stays
+// short and inside the buffer (and, under the sanitizers, nothing outside a table is read).
+TEST(NamesOfDamagedRecords, StayBoundedForAnyIndex)
+{
+  for (uint8_t fill : {0x00, 0xFF, 0x80, 0x20}) {
+    memset(&g_eeGeneral, fill, sizeof(g_eeGeneral));
+    memset(&g_model, fill, sizeof(g_model));
+    std::vector<int> indexes = {INT_MIN, INT_MIN + 1, -100000, INT_MAX, 100000};
+    for (int i = -1100; i <= 1100; i++) indexes.push_back(i);
+
+    for (int idx : indexes) {
+      char buf[TMP_HELPERS_STRING_SIZE + 8];
+      using Builder = char *(*)(char *, int);
+      const Builder builders[] = {getSourceString, getSwitchPositionName, getSwitchName,
+                                  getCurveString,  getGVarString,         getFlightModeString};
+      for (Builder build : builders) {
+        memset(buf, 0x7E, sizeof(buf));
+        ASSERT_EQ(build(buf, idx), buf);
+        ASSERT_LT(strlen(buf), size_t(16)) << "index " << idx;
+      }
+      const int32_t seconds = int32_t(uint32_t(idx) * 997u);  // spread over the whole range
+      getTimerString(buf, seconds, idx & 1);
+      ASSERT_LT(strlen(buf), size_t(16)) << "seconds " << seconds;
+    }
+  }
+  generalDefault();
+}
