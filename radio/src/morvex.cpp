@@ -275,6 +275,9 @@ bool inputsMoved()
   return false;
 }
 
+// A key press counts as activity for the inactivity alarm.
+void keyPressActivity() { inactivity.counter = 0; }
+
 bool isInputRecursive(int index)
 {
   for (int i = 0; i < MAX_EXPOS; i++) {

@@ -9,6 +9,9 @@
 #include "lcd_png.h"
 #include "fonts/fonts.h"
 #include "gui/212x64/lcd.h"
+#include "keys.h"
+#include "strhelpers.h"
+#include "model_init.h"
 #include "stubs/stubs.h"
 #include "tasks.h"
 

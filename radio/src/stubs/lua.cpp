@@ -4,3 +4,5 @@ lua_State *lsScripts = nullptr;
 
 bool luaTask(event_t, uint8_t, bool) { return false; }
 void luaClose(lua_State **state) { *state = nullptr; }
+
+void startModelWizard() {}

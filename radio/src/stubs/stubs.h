@@ -8,44 +8,6 @@
 #include "datastructs.h"
 
 // ---------------------------------------------------------------------------
-// Key events (keys.cpp)
-
-typedef uint16_t event_t;
-
-enum EnumKeys {
-  KEY_MENU,
-  KEY_EXIT,
-  KEY_ENTER,
-  KEY_PAGE,
-  KEY_PLUS,
-  KEY_MINUS,
-  KEY_COUNT,
-  TRM_BASE = KEY_COUNT,
-  TRM_LH_DWN = TRM_BASE,
-  TRM_LH_UP,
-  TRM_LV_DWN,
-  TRM_LV_UP,
-  TRM_RV_DWN,
-  TRM_RV_UP,
-  TRM_RH_DWN,
-  TRM_RH_UP,
-  NUM_KEYS
-};
-
-#define EVT_SCREEN_ENTRY 0x1001
-#define EVT_SCREEN_RETURN 0x1002
-
-class Key {
- public:
-  void input(bool val);
-};
-
-extern Key keys[NUM_KEYS];
-event_t getEvent(bool trim);
-void pushEvent(event_t evt);
-void pauseEvents(event_t event);
-
-// ---------------------------------------------------------------------------
 // LCD and bitmaps (lcd.cpp)
 
 void drawSplash();
@@ -179,14 +141,7 @@ void checkFailsafeMulti();
 // ---------------------------------------------------------------------------
 // Sources and the mixer (mixer.cpp)
 
-typedef uint16_t mixsrc_t;
 
-#define MIXSRC_FIRST_INPUT 1
-#define MIXSRC_FIRST_STICK 75
-#define MIXSRC_SA 92
-#define MIXSRC_FIRST_LOGICAL_SWITCH 101
-#define MAX_INPUTS 32
-#define MAX_EXPOS 64
 
 extern int16_t anas[MAX_INPUTS];
 extern int16_t calibratedAnalogs[NUM_CALIBRATED_ANALOGS];
@@ -205,20 +160,6 @@ void flightReset(uint8_t check);
 void doSplash();
 void checkAlarm();
 void checkAll();
-
-// ---------------------------------------------------------------------------
-// Model record (model.cpp): only the input lines are read here.
-
-struct ExpoData {
-  uint16_t srcRaw;
-  uint8_t chn;
-};
-
-struct ModelData {
-  ExpoData expoData[MAX_EXPOS];
-};
-
-extern ModelData g_model;
 
 // ---------------------------------------------------------------------------
 // SD card paths (sdcard.cpp)

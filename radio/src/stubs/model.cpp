@@ -1,3 +1,0 @@
-#include "morvex.h"
-
-ModelData g_model;
