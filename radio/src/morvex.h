@@ -13,6 +13,7 @@
 #include "strhelpers.h"
 #include "model_init.h"
 #include "stubs/stubs.h"
+#include "gui/212x64/gui.h"
 #include "tasks.h"
 
 #include <atomic>

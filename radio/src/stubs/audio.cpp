@@ -9,3 +9,5 @@ void audioPlay(unsigned int, uint8_t) {}
 void setScaledVolume(uint8_t) {}
 void referenceSystemAudioFiles() {}
 void playModelName() {}
+void audioKeyPress() {}
+void audioKeyError() {}

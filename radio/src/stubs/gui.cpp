@@ -1,24 +1,15 @@
+#include <cstring>
+
 #include "morvex.h"
 
-MenuHandlerFunc menuHandlers[5];
-uint8_t menuLevel = 0;
-event_t menuEvent = 0;
-uint8_t menuVerticalPositions[4];
-int8_t menuVerticalPosition = 0;
-int8_t menuHorizontalPosition = 0;
-const char *warningText = nullptr;
-const char *warningInfoText = nullptr;
-const char *popupMenuTitle = nullptr;
-uint16_t popupMenuItemsCount = 0;
-PopupFunc popupFunc = nullptr;
-PopupMenuHandler popupMenuHandler = nullptr;
-const char STR_DELAYDOWN[] = "";
+bool modelHasNotes() { return false; }
+void pushModelNotes() {}
+uint8_t modelBitmap[1026];
 
-void menuMainView(event_t) {}
-void menuModelSelect(event_t) {}
+bool loadModelBitmap(char *, uint8_t *bitmap)
+{
+  memcpy(bitmap, logo_vireziv, sizeof(logo_vireziv));
+  return false;
+}
+
 void menuFirstCalib(event_t) {}
-void chainMenu(MenuHandlerFunc newMenu) { menuHandlers[menuLevel] = newMenu; }
-bool isEventCaughtByPopup() { return false; }
-const char *runPopupMenu(event_t) { return nullptr; }
-void drawStatusLine() {}
-ReusableBuffer reusableBuffer;

@@ -31,33 +31,13 @@ bool eepromIsWriting();
 void eepromWriteProcess();
 
 // ---------------------------------------------------------------------------
-// Menus and popups (gui.cpp)
+// Model notes and model picture (gui.cpp)
 
-typedef void (*MenuHandlerFunc)(event_t event);
-typedef void (*PopupFunc)(event_t event);
-typedef void (*PopupMenuHandler)(const char *result);
-
-extern MenuHandlerFunc menuHandlers[5];
-extern uint8_t menuLevel;
-extern event_t menuEvent;
-extern uint8_t menuVerticalPositions[4];
-extern int8_t menuVerticalPosition;
-extern int8_t menuHorizontalPosition;
-extern const char *warningText;
-extern const char *warningInfoText;
-extern const char *popupMenuTitle;
-extern uint16_t popupMenuItemsCount;
-extern PopupFunc popupFunc;
-extern PopupMenuHandler popupMenuHandler;
-extern const char STR_DELAYDOWN[];
-
-void menuMainView(event_t event);
-void menuModelSelect(event_t event);
+bool modelHasNotes();
+void pushModelNotes();
+extern uint8_t modelBitmap[1026];
+bool loadModelBitmap(char *name, uint8_t *bitmap);
 void menuFirstCalib(event_t event);
-void chainMenu(MenuHandlerFunc newMenu);
-bool isEventCaughtByPopup();
-const char *runPopupMenu(event_t event);
-void drawStatusLine();
 
 // ---------------------------------------------------------------------------
 // Audio (audio.cpp)
@@ -78,6 +58,8 @@ class AudioQueue {
 };
 
 extern AudioQueue audioQueue;
+void audioKeyPress();
+void audioKeyError();
 void audioEvent(unsigned int index);
 void audioPlay(unsigned int index, uint8_t id);
 void setScaledVolume(uint8_t volume);
@@ -127,6 +109,45 @@ void extmoduleSendNextFrame();
 // ---------------------------------------------------------------------------
 // Telemetry (telemetry.cpp)
 
+#define TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE 254
+#define TELEMETRY_SENSOR_TIMEOUT_OLD 255
+
+struct TelemetryItem {
+  int32_t value;
+  int32_t valueMin;
+  int32_t valueMax;
+  uint8_t timeout;
+  union {
+    struct {
+      uint16_t year;
+      uint8_t month, day, hour, min, sec;
+    } datetime;
+    struct {
+      int32_t latitude;
+      int32_t longitude;
+    } gps;
+    char text[16];
+  };
+  bool isAvailable() const { return timeout != TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE; }
+  bool isOld() const { return timeout == TELEMETRY_SENSOR_TIMEOUT_OLD; }
+};
+
+struct RssiFilter {
+  uint8_t rssi;
+  uint8_t value() const { return rssi; }
+};
+struct TelemetryData {
+  RssiFilter rssi;
+};
+
+extern TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
+extern TelemetryData telemetryData;
+extern uint8_t telemetryStreaming;
+extern uint8_t telemetryProtocol;
+extern uint16_t telemetryErrors;
+#define TELEMETRY_STREAMING() (telemetryStreaming > 0)
+void telemetryReset();
+
 class OutputTelemetryBuffer {
  public:
   void per10ms();
@@ -143,6 +164,39 @@ void checkFailsafeMulti();
 
 
 
+struct TimerState {
+  uint16_t cnt;
+  uint16_t sum;
+  uint8_t state;
+  int32_t val;
+  uint8_t val_10ms;
+};
+
+extern TimerState timersStates[MAX_TIMERS];
+void timerReset(uint8_t idx);
+extern int16_t channelOutputs[MAX_OUTPUT_CHANNELS];
+extern int16_t ex_chans[MAX_OUTPUT_CHANNELS];
+// Throttle statistics and the 10 s throttle trace of the statistics page.
+#define MAXTRACE 204
+extern uint16_t s_timeCumThr;
+extern uint16_t s_timeCum16ThrP;
+extern uint8_t s_traceBuf[MAXTRACE];
+extern uint16_t s_traceWr;
+trim_t getRawTrimValue(uint8_t phase, uint8_t idx);
+int getTrimValue(uint8_t phase, uint8_t idx);
+
+// ---------------------------------------------------------------------------
+// Switches, flight modes and global variables (logic.cpp)
+
+bool getSwitch(int swtch, uint8_t flags = 0);
+int getMovedSwitch();
+uint8_t getFlightMode();
+extern uint8_t mixerCurrentFlightMode;
+int16_t getGVarValue(int8_t gv, int8_t fm);
+int getGVarFieldValue(int val, int min, int max, int8_t fm);
+extern uint8_t gvarDisplayTimer;
+extern uint8_t gvarLastChanged;
+
 extern int16_t anas[MAX_INPUTS];
 extern int16_t calibratedAnalogs[NUM_CALIBRATED_ANALOGS];
 void doMixerCalculations();
@@ -152,6 +206,7 @@ int32_t getValue(mixsrc_t source);
 // ---------------------------------------------------------------------------
 // Special functions, trainer, trims and start-up checks (functions.cpp, trainer.cpp, checks.cpp)
 
+#define FUNCTION_LOGS 7
 #define FUNCTION_BACKLIGHT 10
 extern uint32_t activeFunctions;
 inline bool isFunctionActive(uint8_t func) { return activeFunctions & (1u << func); }
@@ -167,12 +222,3 @@ void checkAll();
 void simuFatfsSetPaths(const char *sdPath, const char *settingsPath);
 
 // ---------------------------------------------------------------------------
-// Shared scratch buffer of the pages (gui.cpp): only its views' sizes are reported at start.
-
-union ReusableBuffer {
-  struct {
-    uint8_t spare;
-  } modelsel, moduleSetup, calib, sdManager, hardwareAndSettings, spectrumAnalyser, usb;
-};
-
-extern ReusableBuffer reusableBuffer;
