@@ -5,3 +5,4 @@
 #include "debug.h"
 #include "board.h"
 #include "datastructs.h"
+#include "eeprom_driver.h"
