@@ -6,3 +6,4 @@
 #include "board.h"
 #include "datastructs.h"
 #include "eeprom_driver.h"
+#include "ff.h"
