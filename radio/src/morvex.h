@@ -7,3 +7,5 @@
 #include "datastructs.h"
 #include "eeprom_driver.h"
 #include "ff.h"
+#include "popup_state.h"
+#include "sdcard.h"
