@@ -9,3 +9,5 @@
 #include "ff.h"
 #include "popup_state.h"
 #include "sdcard.h"
+#include "storage/eeprom_common.h"
+#include "storage/eeprom_rlc.h"
