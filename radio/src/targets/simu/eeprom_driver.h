@@ -24,3 +24,6 @@ void eepromStartWrite(uint8_t *buffer, size_t address, size_t size);
 void eepromStartRead(uint8_t *buffer, size_t address, size_t size);
 uint8_t eepromIsTransferComplete();
 uint8_t eepromReadStatus();
+
+// Called after each completed write (tools and tests that stop the program at a given write).
+extern void (*eepromWriteObserver)();

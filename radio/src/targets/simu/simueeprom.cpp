@@ -24,6 +24,7 @@ static uint8_t *eeprom_buffer_data;
 static volatile int32_t eeprom_buffer_size;
 static bool eeprom_read_operation;
 volatile uint8_t eepromTransferComplete = 1;
+void (*eepromWriteObserver)() = nullptr;
 
 void eepromOpenImage(const char *filename)
 {
@@ -89,6 +90,7 @@ static void writeToImage(const uint8_t *buffer, size_t address, size_t size)
     if (n < size) fprintf(stderr, "error in fwrite: address beyond the image\n");
     memcpy(eeprom + address, buffer, n);
   }
+  if (eepromWriteObserver) eepromWriteObserver();
 }
 
 void eepromReadBlock(uint8_t *buffer, size_t address, size_t size)
