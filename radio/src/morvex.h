@@ -12,6 +12,12 @@
 #include "keys.h"
 #include "strhelpers.h"
 #include "model_init.h"
+#include "eeprom_driver.h"
+#include "ff.h"
+#include "stubs/popup_state.h"
+#include "sdcard.h"
+#include "storage/eeprom_common.h"
+#include "storage/eeprom_rlc.h"
 #include "stubs/stubs.h"
 #include "tasks.h"
 
