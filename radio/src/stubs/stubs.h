@@ -17,8 +17,6 @@ const char *writeScreenshot();
 // ---------------------------------------------------------------------------
 // Storage (storage.cpp)
 
-#define EE_GENERAL 0x01
-#define EE_MODEL 0x02
 
 extern uint8_t storageDirtyMsk;
 extern tmr10ms_t storageDirtyTime10ms;
@@ -27,8 +25,6 @@ void storageReadCurrentModel();
 void storageDirty(uint8_t msk);
 void storageCheck(bool immediately);
 void storageFlushCurrentModel();
-bool eepromIsWriting();
-void eepromWriteProcess();
 
 // ---------------------------------------------------------------------------
 // Model notes and model picture (gui.cpp)
@@ -219,6 +215,5 @@ void checkAll();
 // ---------------------------------------------------------------------------
 // SD card paths (sdcard.cpp)
 
-void simuFatfsSetPaths(const char *sdPath, const char *settingsPath);
 
 // ---------------------------------------------------------------------------

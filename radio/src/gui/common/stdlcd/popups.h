@@ -19,6 +19,8 @@ enum WarningType {
 
 #define POPUP_MENU_MAX_LINES 12
 #define MENU_MAX_DISPLAY_LINES 6
+#define MENU_OFFSET_INTERNAL 0
+#define MENU_OFFSET_EXTERNAL 1  // the owner fills only the visible window of items
 
 extern const char *warningText;
 extern const char *warningInfoText;
