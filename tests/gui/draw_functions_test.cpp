@@ -307,3 +307,36 @@ TEST_F(DrawFunctions, GpsCoordinatesAndDates)
   g_tmr10ms = 64;
   check({{"time phase", [] { drawSensorCustomValue(0, 0, 5, 0); }, [] { text(0, 0, "07:05:02"); }}});
 }
+
+TEST_F(DrawFunctions, MultiProtocolNames)
+{
+  ModuleData &module = g_model.moduleData[1];
+  module.type = MODULE_TYPE_MULTIMODULE;
+  module.setMultiProtocol(2);
+  check({
+      {"protocol name", [] { lcdDrawMultiProtocolString(0, 0, 1, 2); }, [] { text(0, 0, "FrSky"); }},
+      {"last named protocol", [] { lcdDrawMultiProtocolString(0, 0, 1, 83); }, [] { text(0, 0, "Config"); }},
+      {"protocol beyond the names", [] { lcdDrawMultiProtocolString(0, 0, 1, 90); }, [] { text(0, 0, "93"); }},
+      {"sub-type name", [] { lcdDrawMultiSubProtocolString(0, 0, 1, 2); }, [] { text(0, 0, "D16 8ch"); }},
+      {"longest sub-type name", [] { lcdDrawMultiSubProtocolString(0, 0, 1, 7); }, [] { text(0, 0, "D16Cloned"); }},
+  });
+  module.setMultiProtocol(20);  // J6 Pro: no sub-type names
+  check({{"sub-type as a number", [] { lcdDrawMultiSubProtocolString(0, 0, 1, 3); }, [] { text(0, 0, "3"); }}});
+  module.setMultiProtocol(9);  // SymaX: two sub-types
+  check({{"sub-type beyond the list", [] { lcdDrawMultiSubProtocolString(0, 0, 1, 5); }, [] { text(0, 0, "5"); }}});
+
+  EXPECT_EQ(getMultiProtocolDefinition(17)->protocol, MM_RF_CUSTOM_SELECTED);  // named only
+  EXPECT_EQ(getMultiProtocolDefinition(200)->protocol, MM_RF_CUSTOM_SELECTED);
+  const mm_protocol_definition *futaba = getMultiProtocolDefinition(19);
+  EXPECT_TRUE(futaba->failsafe);
+  EXPECT_TRUE(futaba->disable_ch_mapping);
+  EXPECT_STREQ(futaba->optionsstr, "RF Freq. fine tune");
+  EXPECT_STREQ(getMultiProtocolDefinition(24)->optionsstr, "RF Power");
+  EXPECT_STREQ(mm_options_strings::options[9], "RF power");
+  int previous = -1;
+  for (const mm_protocol_definition *p = multi_protocols; p->protocol != MM_RF_CUSTOM_SELECTED; p++) {
+    EXPECT_GT(p->protocol, previous);
+    EXPECT_LT(p->maxSubtype, 8);  // three bits of sub-type
+    previous = p->protocol;
+  }
+}
