@@ -28,7 +28,8 @@ void drawTelemetryTopBar()
     const int32_t value = timersStates[i].val;
     const LcdFlags att = value < 0 ? BLINK : 0;
     drawTimer(timerRight[i], 0, value, att | RIGHT);
-    lcdDrawText(timerRight[i] - 26 - 6, 0, timerLabel[i], att | RIGHT);
+    // the label ends where the timer (or its minus sign) begins
+    lcdDrawText(timerRight[i] - 26 - (value < 0 ? 5 : 0) - 1, 0, timerLabel[i], att | RIGHT);
   }
   lcdInvertLine(0);
 }
