@@ -12,6 +12,10 @@
 #include "keys.h"
 #include "strhelpers.h"
 #include "model_init.h"
+#include "curves.h"
+#include "flightmodes.h"
+#include "gvars.h"
+#include "switches.h"
 #include "stubs/stubs.h"
 #include "tasks.h"
 
