@@ -140,25 +140,25 @@ TEST_F(FlightModes, AnnouncedOnlyAfterTheSwitchDelay)
   g_eeGeneral.switchesDelay = 0;  // 150 ms
   pass(0);
   EXPECT_EQ(flightModeTransitionLast, FLIGHT_MODE_NONE);
-  g_tmr10ms += 16;
+  g_tmr10ms = g_tmr10ms + 16;
   pass(0);
   EXPECT_EQ(flightModeTransitionLast, 0);
 
   // Held for 150 ms exactly: not yet; one tick more: announced.
   pass(3);
-  g_tmr10ms += 15;
+  g_tmr10ms = g_tmr10ms + 15;
   pass(3);
   EXPECT_EQ(flightModeTransitionLast, 0);
-  g_tmr10ms += 1;
+  g_tmr10ms = g_tmr10ms + 1;
   pass(3);
   EXPECT_EQ(flightModeTransitionLast, 3);
   EXPECT_EQ(flightModeTransitionTime, 0u);
 
   // There and back within the delay: nothing is announced.
   pass(4);
-  g_tmr10ms += 10;
+  g_tmr10ms = g_tmr10ms + 10;
   pass(3);
-  g_tmr10ms += 100;
+  g_tmr10ms = g_tmr10ms + 100;
   pass(3);
   EXPECT_EQ(flightModeTransitionLast, 3);
   EXPECT_EQ(flightModeTransitionTime, 0u);

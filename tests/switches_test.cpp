@@ -11,6 +11,8 @@ namespace {
 // Board switch positions as simuSetSwitch takes them.
 constexpr int8_t UP = -1, MID = 0, DOWN = 1;
 
+void advance10ms() { g_tmr10ms = g_tmr10ms + 1; }
+
 class SwitchesBase : public ::testing::Test {
  protected:
   void SetUp() override
@@ -51,7 +53,7 @@ class SwitchesBase : public ::testing::Test {
   // One 100 ms step of the radio: the timer tick, then a mixer evaluation.
   static void step()
   {
-    g_tmr10ms += 10;
+    g_tmr10ms = g_tmr10ms + 10;
     logicalSwitchesTimerTick();
     evalLogicalSwitches(true);
   }
@@ -140,7 +142,7 @@ TEST_F(SwitchPositions, MiddlePositionDelay)
     getSwitchesPosition(false);
     simuSetSwitch(0, MID);
     int t = 0;
-    for (; t < 100; t++, g_tmr10ms++) {
+    for (; t < 100; t++, advance10ms()) {
       getSwitchesPosition(false);
       if (getSwitch(SWSRC_SA1, GETSWITCH_DEBOUNCED)) break;
       EXPECT_TRUE(getSwitch(SWSRC_SA0, GETSWITCH_DEBOUNCED));
@@ -164,7 +166,7 @@ TEST_F(SwitchPositions, QuickPassThroughTheMiddleIsNeverSeen)
   simuSetSwitch(2, UP);
   getSwitchesPosition(true);
   simuSetSwitch(2, MID);
-  for (int t = 0; t < 10; t++, g_tmr10ms++) {
+  for (int t = 0; t < 10; t++, advance10ms()) {
     getSwitchesPosition(false);
     EXPECT_FALSE(getSwitch(SWSRC_SC1, GETSWITCH_DEBOUNCED));
   }
@@ -172,7 +174,7 @@ TEST_F(SwitchPositions, QuickPassThroughTheMiddleIsNeverSeen)
   getSwitchesPosition(false);
   EXPECT_TRUE(getSwitch(SWSRC_SC2, GETSWITCH_DEBOUNCED));
   simuSetSwitch(2, MID);  // the timer starts afresh
-  for (int t = 0; t < 15; t++, g_tmr10ms++) {
+  for (int t = 0; t < 15; t++, advance10ms()) {
     getSwitchesPosition(false);
     EXPECT_TRUE(getSwitch(SWSRC_SC2, GETSWITCH_DEBOUNCED)) << t;
   }
@@ -193,11 +195,11 @@ TEST_F(SwitchPositions, MultiPositionPot)
   EXPECT_TRUE(getSwitch(SWSRC_FIRST_MULTIPOS_SWITCH));
 
   simuSetAnalog(POT1, 1024);  // position 5
-  for (int t = 0; t <= 15; t++, g_tmr10ms++) {
+  for (int t = 0; t <= 15; t++, advance10ms()) {
     getSwitchesPosition(false);
     EXPECT_TRUE(getSwitch(SWSRC_FIRST_MULTIPOS_SWITCH)) << t;
   }
-  g_tmr10ms++;
+  g_tmr10ms = g_tmr10ms + 1;
   getSwitchesPosition(false);
   EXPECT_TRUE(getSwitch(SWSRC_FIRST_MULTIPOS_SWITCH + 5));
 
