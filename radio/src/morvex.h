@@ -18,6 +18,10 @@
 #include "sdcard.h"
 #include "storage/eeprom_common.h"
 #include "storage/eeprom_rlc.h"
+#include "curves.h"
+#include "flightmodes.h"
+#include "gvars.h"
+#include "switches.h"
 #include "stubs/stubs.h"
 #include "tasks.h"
 

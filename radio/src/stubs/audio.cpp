@@ -9,3 +9,4 @@ void audioPlay(unsigned int, uint8_t) {}
 void setScaledVolume(uint8_t) {}
 void referenceSystemAudioFiles() {}
 void playModelName() {}
+void playModelEvent(uint8_t, uint8_t, uint8_t) {}

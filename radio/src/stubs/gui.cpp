@@ -19,3 +19,6 @@ bool isEventCaughtByPopup() { return false; }
 const char *runPopupMenu(event_t) { return nullptr; }
 void drawStatusLine() {}
 ReusableBuffer reusableBuffer;
+
+
+void drawAlertBox(const char *, const char *, const char *) {}

@@ -54,6 +54,7 @@ void chainMenu(MenuHandlerFunc newMenu);
 bool isEventCaughtByPopup();
 const char *runPopupMenu(event_t event);
 void drawStatusLine();
+void drawAlertBox(const char *title, const char *text, const char *action);
 
 // ---------------------------------------------------------------------------
 // Audio (audio.cpp)
@@ -65,6 +66,7 @@ enum AudioSounds {
   AU_SWITCH_ALERT,
   AU_BAD_RADIODATA,
   AU_TX_BATTERY_LOW,
+  AU_WARNING2,
 };
 
 class AudioQueue {
@@ -79,6 +81,7 @@ void audioPlay(unsigned int index, uint8_t id);
 void setScaledVolume(uint8_t volume);
 void referenceSystemAudioFiles();
 void playModelName();
+void playModelEvent(uint8_t category, uint8_t index, uint8_t event = 0);
 
 // ---------------------------------------------------------------------------
 // Scripts (lua.cpp)
@@ -134,6 +137,14 @@ void telemetryInterrupt10ms();
 uint8_t modelTelemetryProtocol();
 void checkFailsafeMulti();
 
+extern uint8_t telemetryStreaming;
+#define TELEMETRY_STREAMING() (telemetryStreaming != 0)
+class TelemetryItem {
+ public:
+  bool isOld() const { return false; }
+};
+extern TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
+
 // ---------------------------------------------------------------------------
 // Sources and the mixer (mixer.cpp)
 
@@ -141,6 +152,10 @@ void checkFailsafeMulti();
 
 extern int16_t anas[MAX_INPUTS];
 extern int16_t calibratedAnalogs[NUM_CALIBRATED_ANALOGS];
+extern int8_t virtualInputsTrims[MAX_INPUTS];
+extern int16_t trims[NUM_TRIMS];
+extern uint8_t s_mixer_first_run_done;
+void evalFlightModeMixes(uint8_t mode, uint8_t tick10ms);
 void doMixerCalculations();
 void doMixerPeriodicUpdates();
 int32_t getValue(mixsrc_t source);
