@@ -13,6 +13,9 @@
 #include "strhelpers.h"
 #include "model_init.h"
 #include "stubs/stubs.h"
+#include "timers.h"
+#include "trims.h"
+#include "mixer.h"
 #include "tasks.h"
 
 #include <atomic>

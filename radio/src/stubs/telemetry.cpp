@@ -7,3 +7,5 @@ void telemetryWakeup() {}
 void telemetryInterrupt10ms() {}
 uint8_t modelTelemetryProtocol() { return 0; }
 void checkFailsafeMulti() {}
+TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
+void telemetryReset() {}
