@@ -613,7 +613,7 @@ void evalMixes(uint8_t tick10ms)
       value = (int32_t)(fadeSum[ch] / fadeWeight) * 16;
     else
       value = ownChans[ch];  // every fading mode at weight 0: the current mode alone
-    ex_chans[ch] = (int16_t)(value / 256);
+    ex_chans[ch] = (int16_t)limit<int32_t>(INT16_MIN, value / 256, INT16_MAX);
     channelOutputs[ch] = applyLimits(ch, value);
   }
 
