@@ -155,7 +155,7 @@ void applyExpos(int16_t *inputs, uint8_t mode, mixsrc_t ovwrIdx, int16_t ovwrVal
   int8_t cur_chn = -1;
   for (uint8_t i = 0; i < MAX_EXPOS; i++) {
     if (mode == e_perout_mode_normal) swOn[i].activeExpo = false;
-    const ExpoData &ed = g_model.expoData[i];
+    ExpoData &ed = g_model.expoData[i];
     if (!ed.mode) break;
     if (ed.chn == cur_chn) continue;
     if (ed.flightModes & (1u << mixerCurrentFlightMode)) continue;
@@ -349,7 +349,7 @@ void evalFlightModeMixes(uint8_t mode, uint8_t tick10ms)
     uint32_t passDirtyChannels = 0;
 
     for (uint8_t i = 0; i < MAX_MIXERS; i++) {
-      const MixData &md = g_model.mixData[i];
+      MixData &md = g_model.mixData[i];
       SwOn &sw = swOn[i];
       if (mode == e_perout_mode_normal && pass == 0) sw.activeMix = false;
       if (md.srcRaw == 0) break;
@@ -536,45 +536,14 @@ int16_t applyLimits(uint8_t channel, int32_t value)
 void evalMixes(uint8_t tick10ms)
 {
   const uint8_t fm = getFlightMode();
-
-  if (fm != lastFlightMode) {
-    tmr10ms_t now = get_tmr10ms();
-    flightModeTransitionTime = now ? now : 1;
-    if (lastFlightMode >= MAX_FLIGHT_MODES) {
-      fp_act[fm] = 0xFFFF;
-    }
-    else {
-      uint8_t t = max_(g_model.flightModeData[lastFlightMode].fadeOut, g_model.flightModeData[fm].fadeIn);
-      uint16_t mask = (uint16_t)((1u << lastFlightMode) | (1u << fm));
-      if (t) {
-        flightModesFade |= mask;
-        delta = (uint16_t)(6553 / t);
-      }
-      else {
-        flightModesFade &= (uint16_t)~mask;
-        fp_act[lastFlightMode] = 0;
-        fp_act[fm] = 0xFFFF;
-      }
-      logicalSwitchesCopyState(lastFlightMode, fm);
-    }
-    lastFlightMode = fm;
-  }
-
-  if (flightModeTransitionTime &&
-      (int32_t)(get_tmr10ms() - flightModeTransitionTime) > g_eeGeneral.switchesDelay + 15) {
-    flightModeTransitionTime = 0;
-    if (fm != flightModeTransitionLast) {
-      if (flightModeTransitionLast < MAX_FLIGHT_MODES) playModelEvent(PHASE_AUDIO_CATEGORY, flightModeTransitionLast, 0);
-      playModelEvent(PHASE_AUDIO_CATEGORY, fm, 1);
-      flightModeTransitionLast = fm;
-    }
-  }
+  checkFlightModeChange(fm);
+  announceFlightModeChange(fm);
 
   // Fade: weighted mean of every fading mode. The current mode is always evaluated normally,
   // so its delays and slows keep time even when the fade mask no longer holds it.
   static int64_t fadeSum[MAX_OUTPUT_CHANNELS];
   static int32_t ownChans[MAX_OUTPUT_CHANNELS];
-  const bool fading = flightModesFade != 0;
+  const bool fading = isFlightModeFading();
   uint32_t fadeWeight = 0;
   if (!fading) {
     mixerCurrentFlightMode = fm;
@@ -586,14 +555,14 @@ void evalMixes(uint8_t tick10ms)
     for (uint8_t p = 0; p < MAX_FLIGHT_MODES; p++) {
       if (!(modes & (1u << p))) continue;
       mixerCurrentFlightMode = p;
-      if (p == fm)
+      if (p == fm) {
         evalFlightModeMixes(e_perout_mode_normal, tick10ms);
-      else
+        memcpy(ownChans, chans, sizeof(ownChans));
+      }
+      else {
         evalFlightModeMixes(e_perout_mode_inactive_flight_mode, 0);
-      if (p == fm) memcpy(ownChans, chans, sizeof(ownChans));
-      for (uint8_t ch = 0; ch < MAX_OUTPUT_CHANNELS; ch++)
-        fadeSum[ch] += (int64_t)limit<int32_t>(-28671, chans[ch] / 16, 28671) * fp_act[p];
-      fadeWeight += fp_act[p];
+      }
+      fadeAddChannels(fadeSum, fadeWeight, chans, MAX_OUTPUT_CHANNELS, p);
     }
     mixerCurrentFlightMode = fm;
   }
@@ -606,42 +575,13 @@ void evalMixes(uint8_t tick10ms)
   }
 
   for (uint8_t ch = 0; ch < MAX_OUTPUT_CHANNELS; ch++) {
-    int32_t value;
-    if (!fading)
-      value = chans[ch];
-    else if (fadeWeight)
-      value = (int32_t)(fadeSum[ch] / fadeWeight) * 16;
-    else
-      value = ownChans[ch];  // every fading mode at weight 0: the current mode alone
+    // every fading mode at weight 0: the current mode alone
+    int32_t value = fading ? fadeResult(fadeSum[ch], fadeWeight, ownChans[ch]) : chans[ch];
     ex_chans[ch] = (int16_t)limit<int32_t>(INT16_MIN, value / 256, INT16_MAX);
     channelOutputs[ch] = applyLimits(ch, value);
   }
 
-  if (tick10ms && flightModesFade) {
-    uint16_t d = (uint16_t)(delta * tick10ms);
-    for (uint8_t p = 0; p < MAX_FLIGHT_MODES; p++) {
-      uint16_t bit = (uint16_t)(1u << p);
-      if (!(flightModesFade & bit)) continue;
-      if (p == fm) {
-        if (0xFFFF - fp_act[p] > d) {
-          fp_act[p] += d;
-        }
-        else {
-          fp_act[p] = 0xFFFF;
-          flightModesFade &= (uint16_t)~bit;
-        }
-      }
-      else {
-        if (d < fp_act[p]) {
-          fp_act[p] -= d;
-        }
-        else {
-          fp_act[p] = 0;
-          flightModesFade &= (uint16_t)~bit;
-        }
-      }
-    }
-  }
+  fadeFlightModes(fm, tick10ms);
 }
 
 void doMixerCalculations()

@@ -200,17 +200,17 @@ void checkFailsafeMulti();
 // Switches, logical switches, curves, flight modes and global variables (logic.cpp)
 
 #define RESX 1024
-bool getSwitch(int32_t swtch, uint8_t flags = 0);
+bool getSwitch(int swtch, uint8_t flags = 0);
 void getSwitchesPosition(bool startup);
 void evalLogicalSwitches(bool isCurrentFlightmode = true);
 void logicalSwitchesTimerTick();
 void logicalSwitchesReset();
 void logicalSwitchesCopyState(uint8_t src, uint8_t dst);
-int divRoundClosest(int n, int d);
-int calc100toRESX(int x);
-int calc1000toRESX(int x);
-int calc100to256(int x);
-int applyCurve(int x, const CurveRef &curve);
+int32_t divRoundClosest(int32_t n, int32_t d);
+int32_t calc100toRESX(int32_t x);
+int32_t calc1000toRESX(int32_t x);
+int32_t calc100to256(int32_t x);
+int applyCurve(int x, CurveRef &curve);
 int applyCustomCurve(int x, uint8_t idx);
 extern uint8_t mixerCurrentFlightMode;
 extern uint8_t lastFlightMode;
@@ -219,14 +219,20 @@ extern uint8_t flightModeTransitionLast;
 extern uint16_t flightModesFade;
 extern uint16_t fp_act[MAX_FLIGHT_MODES];
 extern uint16_t delta;
+uint8_t getFlightMode();
+bool isFlightModeFading();
+void checkFlightModeChange(uint8_t mode);
+void announceFlightModeChange(uint8_t mode);
+void fadeFlightModes(uint8_t mode, uint8_t tick10ms);
+void fadeAddChannels(int64_t *sums, uint32_t &weight, const int32_t *chans, uint8_t count, uint8_t fm);
+int32_t fadeResult(int64_t sum, uint32_t weight, int32_t fallback);
 extern uint8_t gvarLastChanged;
 extern uint8_t gvarDisplayTimer;
-uint8_t getFlightMode();
 uint8_t getGVarFlightMode(uint8_t fm, uint8_t gv);
-int16_t getGVarValue(int8_t gv, int8_t fm);
-void setGVarValue(uint8_t gv, int16_t value, int8_t fm);
-int getGVarFieldValue(int val, int min, int max, int8_t fm);
-int getGVarFieldValuePrec1(int val, int min, int max, int8_t fm);
+int16_t getGVarValue(int gv, int fm = mixerCurrentFlightMode);
+void setGVarValue(int gv, int16_t value, int fm = mixerCurrentFlightMode);
+int getGVarFieldValue(int val, int min, int max, int fm = mixerCurrentFlightMode);
+int getGVarFieldValuePrec1(int val, int min, int max, int fm = mixerCurrentFlightMode);
 
 // ---------------------------------------------------------------------------
 // Special functions, trainer, trims and start-up checks (functions.cpp, trainer.cpp, checks.cpp)
