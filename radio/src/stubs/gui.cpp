@@ -22,3 +22,11 @@ bool isEventCaughtByPopup() { return false; }
 const char *runPopupMenu(event_t) { return nullptr; }
 void drawStatusLine() {}
 ReusableBuffer reusableBuffer;
+
+void POPUP_WARNING(const char *message, const char *info)
+{
+  warningText = message;
+  warningInfoText = info;
+}
+
+void drawAlertBox(const char *, const char *, const char *) {}

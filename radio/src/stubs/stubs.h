@@ -58,6 +58,8 @@ void chainMenu(MenuHandlerFunc newMenu);
 bool isEventCaughtByPopup();
 const char *runPopupMenu(event_t event);
 void drawStatusLine();
+void POPUP_WARNING(const char *message, const char *info = nullptr);
+void drawAlertBox(const char *title, const char *text, const char *action);
 
 // ---------------------------------------------------------------------------
 // Audio (audio.cpp)
@@ -111,8 +113,7 @@ void playModelName();
 void audioTrimPress(int value);
 void audioTimerCountdown(uint8_t timer, int value);
 void playDuration(int seconds, uint8_t flags, uint8_t id);
-#define PHASE_AUDIO_CATEGORY 2
-void playModelEvent(uint8_t category, uint8_t index, uint8_t event);
+void playModelEvent(uint8_t category, uint8_t index, uint8_t event = 0);
 
 // The placeholder keeps the last sounds asked for, so the callers' tests can see them.
 struct AudioEventLog {
@@ -188,51 +189,18 @@ void telemetryInterrupt10ms();
 uint8_t modelTelemetryProtocol();
 void telemetryReset();
 
-struct TelemetryItem {
+void checkFailsafeMulti();
+
+extern uint8_t telemetryStreaming;
+#define TELEMETRY_STREAMING() (telemetryStreaming != 0)
+class TelemetryItem {
+ public:
   int32_t value;
   int32_t valueMin;
   int32_t valueMax;
+  bool isOld() const { return false; }
 };
 extern TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
-void checkFailsafeMulti();
-
-// ---------------------------------------------------------------------------
-// Switches, logical switches, curves, flight modes and global variables (logic.cpp)
-
-#define RESX 1024
-bool getSwitch(int swtch, uint8_t flags = 0);
-void getSwitchesPosition(bool startup);
-void evalLogicalSwitches(bool isCurrentFlightmode = true);
-void logicalSwitchesTimerTick();
-void logicalSwitchesReset();
-void logicalSwitchesCopyState(uint8_t src, uint8_t dst);
-int32_t divRoundClosest(int32_t n, int32_t d);
-int32_t calc100toRESX(int32_t x);
-int32_t calc1000toRESX(int32_t x);
-int32_t calc100to256(int32_t x);
-int applyCurve(int x, CurveRef &curve);
-int applyCustomCurve(int x, uint8_t idx);
-extern uint8_t mixerCurrentFlightMode;
-extern uint8_t lastFlightMode;
-extern tmr10ms_t flightModeTransitionTime;
-extern uint8_t flightModeTransitionLast;
-extern uint16_t flightModesFade;
-extern uint16_t fp_act[MAX_FLIGHT_MODES];
-extern uint16_t delta;
-uint8_t getFlightMode();
-bool isFlightModeFading();
-void checkFlightModeChange(uint8_t mode);
-void announceFlightModeChange(uint8_t mode);
-void fadeFlightModes(uint8_t mode, uint8_t tick10ms);
-void fadeAddChannels(int64_t *sums, uint32_t &weight, const int32_t *chans, uint8_t count, uint8_t fm);
-int32_t fadeResult(int64_t sum, uint32_t weight, int32_t fallback);
-extern uint8_t gvarLastChanged;
-extern uint8_t gvarDisplayTimer;
-uint8_t getGVarFlightMode(uint8_t fm, uint8_t gv);
-int16_t getGVarValue(int gv, int fm = mixerCurrentFlightMode);
-void setGVarValue(int gv, int16_t value, int fm = mixerCurrentFlightMode);
-int getGVarFieldValue(int val, int min, int max, int fm = mixerCurrentFlightMode);
-int getGVarFieldValuePrec1(int val, int min, int max, int fm = mixerCurrentFlightMode);
 
 // ---------------------------------------------------------------------------
 // Special functions, trainer, trims and start-up checks (functions.cpp, trainer.cpp, checks.cpp)
