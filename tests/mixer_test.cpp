@@ -137,6 +137,31 @@ TEST_F(MixerTest, WeightOffsetAndMultiplex)
          md.curve = {CURVE_REF_FUNC, CURVE_X_GT0};
        },
        -1024},
+      {"differential after weight",
+       [](uint8_t) { mix(0, 0, MIXSRC_MAX, -100).curve = {CURVE_REF_DIFF, 50}; },
+       -512},
+      {"weight from GV1 (40 %)",
+       [](uint8_t) {
+         g_model.flightModeData[0].gvars[0] = 40;
+         mix(0, 0, MIXSRC_MAX, -1024);
+       },
+       409},
+      {"offset from -GV1",
+       [](uint8_t) {
+         g_model.flightModeData[0].gvars[0] = 40;
+         mix(0, 0, MIXSRC_MAX, 0).offset = 1023;
+       },
+       -410},
+      {"custom curve 1 (three points: -100, 100, -100)",
+       [](uint8_t) {
+         g_model.curves[0].points = -2;
+         g_model.points[0] = -100;
+         g_model.points[1] = 100;
+         g_model.points[2] = -100;
+         loadCurves();
+         mix(0, 0, MIXSRC_MAX).curve = {CURVE_REF_CUSTOM, 1};
+       },
+       -1024},
       {"no line",
        [](uint8_t) {},
        0},
@@ -146,6 +171,9 @@ TEST_F(MixerTest, WeightOffsetAndMultiplex)
     c.setup(in);
     cycle();
     EXPECT_EQ(channelOutputs[0], c.expected) << c.what;
+    memset(g_model.curves, 0, sizeof(g_model.curves));
+    memset(g_model.points, 0, sizeof(g_model.points));
+    g_model.flightModeData[0].gvars[0] = 0;
   }
 }
 
