@@ -604,3 +604,32 @@ TEST_F(MixerTest, MixerWarningBeepsEveryFourSeconds)
   }
   EXPECT_EQ(beeps, 3);
 }
+
+// Damaged models: every field holds arbitrary bits. Cycles, trims and the offset operations
+// must stay inside their tables (the sanitizer build checks) and keep outputs in range.
+TEST_F(MixerTest, ArbitraryModelBytesStayInBounds)
+{
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return (uint8_t)(seed >> 16);
+  };
+  for (int round = 0; round < 20; round++) {
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(&g_model);
+    for (size_t i = 0; i < sizeof(g_model); i++) bytes[i] = next();
+    loadCurves();
+    for (uint8_t i = 0; i < BOARD_ANALOGS_COUNT; i++) simuSetAnalog(i, (int16_t)(next() * 8 - 1024));
+    for (uint8_t i = 0; i < BOARD_SWITCHES_COUNT; i++) simuSetSwitch(i, (int8_t)(next() % 3 - 1));
+    for (int c = 0; c < 30; c++) {
+      pushEvent(EVT_KEY_FIRST(TRM_BASE + next() % 8));
+      cycle(next() % 4);
+    }
+    instantTrim();
+    moveTrimsToOffsets();
+    copySticksToOffset(next() % 32);
+    for (int16_t out : channelOutputs) {
+      ASSERT_GE(out, -1536);
+      ASSERT_LE(out, 1536);
+    }
+  }
+}

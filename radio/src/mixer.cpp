@@ -486,14 +486,17 @@ void evalFlightModeMixes(uint8_t mode, uint8_t tick10ms)
 // ---------------------------------------------------------------------------
 // Limits
 
+// Kept within the extended +-150 %, so a damaged record gives no output beyond it.
 int getLimitMin(const LimitData &lim)
 {
-  return isLargeGVarRef(lim.min) ? getGVarFieldValue(lim.min, -1500, 1500, mixerCurrentFlightMode) : lim.min - 1000;
+  int v = isLargeGVarRef(lim.min) ? getGVarFieldValue(lim.min, -1500, 1500, mixerCurrentFlightMode) : lim.min - 1000;
+  return limit(-1500, v, 1500);
 }
 
 int getLimitMax(const LimitData &lim)
 {
-  return isLargeGVarRef(lim.max) ? getGVarFieldValue(lim.max, -1500, 1500, mixerCurrentFlightMode) : lim.max + 1000;
+  int v = isLargeGVarRef(lim.max) ? getGVarFieldValue(lim.max, -1500, 1500, mixerCurrentFlightMode) : lim.max + 1000;
+  return limit(-1500, v, 1500);
 }
 
 int getLimitOffset(const LimitData &lim) { return getGVarFieldValue(lim.offset, -1000, 1000, mixerCurrentFlightMode); }
