@@ -23,6 +23,9 @@
 #include "gvars.h"
 #include "switches.h"
 #include "stubs/stubs.h"
+#include "timers.h"
+#include "trims.h"
+#include "mixer.h"
 #include "tasks.h"
 
 #include <atomic>

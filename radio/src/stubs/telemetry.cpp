@@ -10,3 +10,4 @@ void checkFailsafeMulti() {}
 
 uint8_t telemetryStreaming = 0;
 TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
+void telemetryReset() {}
