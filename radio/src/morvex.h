@@ -5,3 +5,5 @@
 #include "debug.h"
 #include "board.h"
 #include "datastructs.h"
+#include "simuwindow_logic.h"
+#include "simuaudio.h"
