@@ -5,9 +5,9 @@
 #include "morvex.h"
 #include "pending_stubs.h"
 
-static bool stubKeys[14];
-static bool stubTrims[8];
-static int8_t stubSwitches[8];
+bool keysStates[14];
+bool trimsStates[8];
+int8_t switchesStates[8];
 static int16_t stubAnalogs[9];
 pixel_t simuLcdBuf[6784];
 bool simuLcdRefresh = true;
@@ -28,9 +28,9 @@ void simuStart(bool, const char *, const char *)
 }
 
 void simuStop() {}
-void simuSetKey(uint8_t key, bool state) { stubKeys[key] = state; }
-void simuSetTrim(uint8_t trim, bool state) { stubTrims[trim] = state; }
-void simuSetSwitch(uint8_t swtch, int8_t state) { stubSwitches[swtch] = state; }
+void simuSetKey(uint8_t key, bool state) { keysStates[key] = state; }
+void simuSetTrim(uint8_t trim, bool state) { trimsStates[trim] = state; }
+void simuSetSwitch(uint8_t swtch, int8_t state) { switchesStates[swtch] = state; }
 void simuSetAnalog(uint8_t index, int16_t value) { stubAnalogs[index] = value; }
 void per10ms() { g_tmr10ms = g_tmr10ms + 1; }
 bool isBacklightEnabled() { return true; }

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The desktop window under a virtual X server: keys, trims and switches reach the board, the
+# snapshot key writes the next free PNG, and closing the window or SIGTERM end the program
+# within two seconds with status 0.
+set -euo pipefail
+
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 0
+  fi
+done
+
+build=${MORVEX_BUILD_DIR:?}
+source_dir=${MORVEX_SOURCE_DIR:?}
+simu=$build/simu
+[ -x "$simu" ] || { echo "FAIL: $simu not built"; exit 1; }
+
+if [ -z "${MORVEX_WINDOW_TEST_IN_X:-}" ]; then
+  exec env MORVEX_WINDOW_TEST_IN_X=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    bash "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output"; cat "$work/out.txt" 2>/dev/null || true
+  exit 1
+}
+
+peek() {  # peek SYMBOL SIZE -> hex bytes, or empty when the memory cannot be read
+  python3 "$source_dir/tools/peek_symbol.py" "$pid" "$simu" "$1" "$2" 2>/dev/null || true
+}
+
+start_simu() {
+  (cd "$work" && exec "$simu" "$work/eeprom.bin" "$work/sd" >"$work/out.txt" 2>&1) &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --name '^Morvex Simu$' | head -1) || fail "no window"
+  [ -n "$wid" ] || fail "no window"
+}
+
+# Waits up to two seconds for the program to end and checks its exit status.
+expect_exit_zero() {
+  local what=$1 i
+  for i in $(seq 1 20); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$what: still running after 2 s"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$what: exit status $status"
+  grep -q 'MorvexSim::~MorvexSim()' "$work/out.txt" || fail "$what: window not shut down in order"
+}
+
+hold() {  # hold KEY: long enough for the 10 ms poll to see it
+  xdotool keydown "$1"
+  sleep 0.15
+}
+
+mkdir -p "$work/sd"
+touch "$work/snapshot_01.png"
+
+# First run: drive it and close it as a window manager does.
+start_simu
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+grep -q '^Model size = 6604' "$work/out.txt" || fail "no model size line"
+
+hold Return
+keys=$(peek keysStates 14)
+xdotool keyup Return
+hold F7
+trims=$(peek trimsStates 8)
+xdotool keyup F7
+before=$(peek switchesStates 8)
+hold a
+xdotool keyup a
+sleep 0.05
+hold f
+xdotool keyup f
+sleep 0.05
+after=$(peek switchesStates 8)
+if [ -n "$keys" ]; then
+  [ "${keys:4:2}" = 01 ] || fail "Return did not hold ENTER: $keys"
+  [ "${trims:12:2}" = 01 ] || fail "F7 did not hold the right horizontal trim: $trims"
+  [ "${before:0:2}" = ff ] || fail "SA does not start up: $before"
+  [ "${after:0:2}" = 00 ] || fail "a did not move SA to the middle: $after"
+  [ "${after:10:2}" = 01 ] || fail "f did not move SF down: $after"
+  [ "$(peek keysStates 14)" = 0000000000000000000000000000 ] || fail "keys stay pressed"
+else
+  echo "note: process memory not readable here, board state not checked"
+fi
+
+xdotool key s
+for i in $(seq 1 30); do
+  [ -s "$work/snapshot_02.png" ] && break
+  sleep 0.1
+done
+[ -s "$work/snapshot_02.png" ] || fail "no snapshot_02.png"
+[ ! -s "$work/snapshot_01.png" ] || fail "existing snapshot_01.png overwritten"
+grep -q '^Snapshot written: snapshot_02.png' "$work/out.txt" || fail "no snapshot message"
+xdotool key shift+s
+sleep 0.3
+[ ! -e "$work/snapshot_03.png" ] || fail "Shift+S took a snapshot"
+
+if command -v identify >/dev/null; then
+  size=$(identify -format '%wx%h' "$work/snapshot_02.png")
+  [ "$size" = 428x132 ] || fail "snapshot size $size"
+  # Inside the frame border: the LCD, with more than one colour, all from one backlight palette.
+  colours=$(convert "$work/snapshot_02.png" -crop 424x128+2+2 +repage -format %c histogram:info:- |
+    grep -o '#[0-9A-F]\{6\}' | sort -u)
+  [ "$(echo "$colours" | wc -l)" -gt 1 ] || fail "the LCD area is uniform"
+  python3 - "$colours" <<'PY' || fail "LCD colours outside the palettes: $colours"
+import sys
+seen = set(sys.argv[1].split())
+on = {"#%02X%02X%02X" % (47 - 47 * z // 15, 123 - 123 * z // 15, 227 - 227 * z // 15) for z in range(16)}
+off = {"#%02X%02X%02X" % ((200 - 200 * z // 15,) * 3) for z in range(16)}
+sys.exit(0 if seen <= on or seen <= off else 1)
+PY
+fi
+
+if command -v xprop >/dev/null; then
+  xprop -id "$wid" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW || fail "window does not accept WM_DELETE_WINDOW"
+fi
+python3 "$source_dir/tools/x11_close_window.py" "$wid"
+expect_exit_zero "close"
+
+# Second run: SIGTERM.
+start_simu
+sleep 0.5
+kill -TERM "$pid"
+expect_exit_zero "SIGTERM"
+
+echo "window test passed"
