@@ -34,6 +34,13 @@ def load_base(pid, binary):
     raise SystemExit(f"peek_symbol: {binary} is not mapped in process {pid}")
 
 
+def cpu_seconds(pid):
+    """User plus system CPU time of a process, in seconds."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def main():
     pid, binary, symbol, size = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
     poll = "--poll" in sys.argv[5:]
@@ -66,4 +73,5 @@ def main():
         raise
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "hostx11.h"
 #include "morvex.h"
@@ -32,7 +33,8 @@ int main(int argc, char **argv)
     return 2;
   }
 
-  simuAudioOpen();
+  // Probing the sound devices takes a while; it overlaps with building the window.
+  std::thread audioOpener(simuAudioOpen);
 
   FXApp application("Morvex Simu", "Morvex");
   application.init(argc, argv);
@@ -43,6 +45,7 @@ int main(int argc, char **argv)
   application.addSignal(SIGTERM, window, MorvexSim::ID_SIGNAL);
   application.create();
   window->show(PLACEMENT_SCREEN);
+  audioOpener.join();
 
   printf("Model size = %d\n", MODEL_DATA_SIZE);
   fflush(stdout);

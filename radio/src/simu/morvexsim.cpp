@@ -95,7 +95,8 @@ MorvexSim::MorvexSim(FXApp *app) :
     switchKeyInit(switchKeys[i], switchHasThreePositions(i));
   tickPacerInit(pacer);
   updateKeysAndSwitches(true);
-  getApp()->addTimeout(this, ID_TIMER, 100);
+  // The first tick comes early and paints at once, so the LCD shows without delay.
+  getApp()->addTimeout(this, ID_TIMER, 10);
 }
 
 void MorvexSim::create()

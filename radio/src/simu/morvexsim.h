@@ -55,7 +55,7 @@ class MorvexSim : public FXMainWindow {
 
   SwitchKey switchKeys[NUM_SIMU_SWITCHES];
   TickPacer pacer;
-  int timeToRefresh = 0;
+  int timeToRefresh = 4;
   bool lightEnabled = false;
   bool lightKnown = false;
   bool keysHeld = false;
