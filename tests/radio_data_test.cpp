@@ -3,52 +3,11 @@
 #include <cstring>
 
 #include "morvex.h"
-
-// Fields are filled with all ones on purpose.
-#pragma GCC diagnostic ignored "-Woverflow"
-
-namespace {
-
-// Bit position and width of a field, found by setting it to all ones in a zeroed record.
-struct BitSpan {
-  int first;
-  int width;
-};
-
-template <class Record, class Setter>
-BitSpan spanOf(Setter set)
-{
-  Record r;
-  memset(&r, 0, sizeof(r));
-  set(r);
-  const uint8_t *b = reinterpret_cast<const uint8_t *>(&r);
-  int first = -1, last = -1;
-  for (int bit = 0; bit < int(sizeof(r) * 8); bit++) {
-    if (b[bit / 8] & (1 << (bit % 8))) {
-      if (first < 0) first = bit;
-      last = bit;
-    }
-  }
-  return {first, first < 0 ? 0 : last - first + 1};
-}
-
-#define FIELD(rec, f) \
-  { #f, spanOf<rec>([](rec &r) { r.f = ~0; }) }
-
-struct FieldCase {
-  const char *name;
-  BitSpan span;
-};
-
-}  // namespace
+#include "record_bits.h"
 
 TEST(RadioData, FieldsSitAtTheirStoredBits)
 {
-  const struct {
-    FieldCase actual;
-    int bit;
-    int width;
-  } cases[] = {
+  const FieldPosition cases[] = {
       {FIELD(RadioData, version), 0, 8},
       {FIELD(RadioData, variant), 8, 16},
       {FIELD(RadioData, calib[0].mid), 3 * 8, 16},
@@ -96,11 +55,7 @@ TEST(RadioData, FieldsSitAtTheirStoredBits)
       {FIELD(RadioData, ownerRegistrationID[7]), 897 * 8, 8},
       {FIELD(RadioData, uartSampleMode), 898 * 8, 2},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.actual.name);
-    EXPECT_EQ(c.actual.span.first, c.bit);
-    EXPECT_EQ(c.actual.span.width, c.width);
-  }
+  EXPECT_FIELD_POSITIONS(cases);
 }
 
 TEST(RadioData, SignedBitFieldsSignExtend)

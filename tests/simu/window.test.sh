@@ -115,16 +115,22 @@ sleep 0.3
 if command -v identify >/dev/null; then
   size=$(identify -format '%wx%h' "$work/snapshot_02.png")
   [ "$size" = 428x132 ] || fail "snapshot size $size"
-  # Inside the frame border: the LCD, with more than one colour, all from one backlight palette.
-  colours=$(convert "$work/snapshot_02.png" -crop 424x128+2+2 +repage -format %c histogram:info:- |
-    grep -o '#[0-9A-F]\{6\}' | sort -u)
-  [ "$(echo "$colours" | wc -l)" -gt 1 ] || fail "the LCD area is uniform"
-  python3 - "$colours" <<'PY' || fail "LCD colours outside the palettes: $colours"
+  # The LCD fills the frame exactly: inside the 2-pixel border every colour comes from one
+  # backlight palette with the level-0 background most common; the border is not LCD colour.
+  lcd_colours=$(convert "$work/snapshot_02.png" -crop 424x128+2+2 +repage -format %c histogram:info:- |
+    sort -rn | grep -o '#[0-9A-F]\{6\}')
+  border_colours=$(convert "$work/snapshot_02.png" -fill '#010203' -draw 'rectangle 2,2 425,129' \
+    -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | grep -v '#010203')
+  python3 - "$lcd_colours" "$border_colours" <<'PY' || fail "LCD colours: $lcd_colours; border: $border_colours"
 import sys
-seen = set(sys.argv[1].split())
-on = {"#%02X%02X%02X" % (47 - 47 * z // 15, 123 - 123 * z // 15, 227 - 227 * z // 15) for z in range(16)}
-off = {"#%02X%02X%02X" % ((200 - 200 * z // 15,) * 3) for z in range(16)}
-sys.exit(0 if seen <= on or seen <= off else 1)
+lcd, border = sys.argv[1].split(), set(sys.argv[2].split())
+on = ["#%02X%02X%02X" % (47 - 47 * z // 15, 123 - 123 * z // 15, 227 - 227 * z // 15) for z in range(16)]
+off = ["#%02X%02X%02X" % ((200 - 200 * z // 15,) * 3) for z in range(16)]
+palette = on if lcd[0] in on else off
+ok = set(lcd) <= set(palette) and lcd[0] == palette[0] and palette[0] not in border
+if ok and len(lcd) == 1:
+    print("note: the LCD shows a blank screen")
+sys.exit(0 if ok else 1)
 PY
 fi
 

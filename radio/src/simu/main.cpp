@@ -5,9 +5,11 @@
 #include <cstring>
 #include <thread>
 
+// The toolkit first: the firmware's drawing macros (LEFT, RIGHT, ...) would clash with it.
+#include "morvexsim.h"
+
 #include "hostx11.h"
 #include "morvex.h"
-#include "morvexsim.h"
 #include "pending_stubs.h"
 #include "simuaudio.h"
 
@@ -47,7 +49,7 @@ int main(int argc, char **argv)
   window->show(PLACEMENT_SCREEN);
   audioOpener.join();
 
-  printf("Model size = %d\n", MODEL_DATA_SIZE);
+  printf("Model size = %d\n", (int)sizeof(ModelData));
   fflush(stdout);
 
   simuInit();

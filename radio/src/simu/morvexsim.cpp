@@ -1,3 +1,4 @@
+// The toolkit first: the firmware's drawing macros (LEFT, RIGHT, ...) would clash with it.
 #include "morvexsim.h"
 
 #include <SDL.h>
@@ -60,7 +61,7 @@ MorvexSim::MorvexSim(FXApp *app) :
 {
   lcdInit();
   bmp = new FXPPMImage(getApp(), nullptr, IMAGE_OWNED | IMAGE_KEEP | IMAGE_OPAQUE,
-                       SIMU_LCD_W * LCD_ZOOM, SIMU_LCD_H * LCD_ZOOM);
+                       LCD_W * LCD_ZOOM, LCD_H * LCD_ZOOM);
 
   auto *knobRow = new FXHorizontalFrame(this, LAYOUT_CENTER_X);
   auto *sliderPanel = new FXHorizontalFrame(this, LAYOUT_FILL_X);
@@ -163,7 +164,7 @@ void MorvexSim::refreshDisplay()
   }
   if (light == lightEnabled && !simuLcdRefresh)
     return;
-  simuLcdRefresh = false;
+  simuLcdTakeFrame(lcdFrame);
   if (light != lightEnabled) {
     lightEnabled = light;
     TRACE("backlight %s", light ? "ON" : "OFF");
@@ -175,11 +176,11 @@ void MorvexSim::refreshDisplay()
     palette[z] = FXRGB(c.r, c.g, c.b);
   }
   FXColor *data = bmp->getData();
-  const FXint width = SIMU_LCD_W * LCD_ZOOM;
-  for (int y = 0; y < SIMU_LCD_H; y++) {
+  const FXint width = LCD_W * LCD_ZOOM;
+  for (int y = 0; y < LCD_H; y++) {
     FXColor *row = data + y * LCD_ZOOM * width;
-    for (int x = 0; x < SIMU_LCD_W; x++) {
-      FXColor c = palette[lcdPixelLevel(simuLcdBuf, x, y)];
+    for (int x = 0; x < LCD_W; x++) {
+      FXColor c = palette[lcdPixelLevel(lcdFrame, x, y)];
       row[2 * x] = row[2 * x + 1] = c;
     }
     memcpy(row + width, row, width * sizeof(FXColor));

@@ -5,11 +5,10 @@
 #include <fxkeys.h>
 #include <FXPNGImage.h>
 
+#include "simulcd.h"
 #include "simuwindow_logic.h"
 
 constexpr int LCD_ZOOM = 2;
-constexpr int SIMU_LCD_W = 212;
-constexpr int SIMU_LCD_H = 64;
 constexpr int NUM_STICK_SLIDERS = 4;
 constexpr int NUM_KNOBS = 5;
 constexpr int NUM_SIMU_SWITCHES = 8;
@@ -53,6 +52,7 @@ class MorvexSim : public FXMainWindow {
   FXSlider *sliders[NUM_STICK_SLIDERS] = {};
   FXKnob *knobs[NUM_KNOBS] = {};
 
+  pixel_t lcdFrame[DISPLAY_BUFFER_SIZE] = {};
   SwitchKey switchKeys[NUM_SIMU_SWITCHES];
   TickPacer pacer;
   int timeToRefresh = 4;

@@ -1,5 +1,7 @@
 #include "simuwindow_logic.h"
 
+#include "simulcd.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -41,7 +43,7 @@ LcdRgb lcdLevelColour(uint8_t z, bool backlight)
 
 uint8_t lcdPixelLevel(const uint8_t *buf, int x, int y)
 {
-  uint8_t byte = buf[x + (y / 2) * 212];
+  uint8_t byte = buf[x + (y / 2) * LCD_W];
   return (y & 1) ? (byte >> 4) : (byte & 0x0F);
 }
 

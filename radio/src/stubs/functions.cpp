@@ -1,0 +1,3 @@
+#include "morvex.h"
+
+uint32_t activeFunctions = 0;

@@ -1,0 +1,5 @@
+#include "morvex.h"
+
+void drawSplash() {}
+void drawSleepBitmap() {}
+const char *writeScreenshot() { return nullptr; }

@@ -1,0 +1,5 @@
+#include "morvex.h"
+
+void logsInit() {}
+void logsWrite() {}
+void logsClose() {}

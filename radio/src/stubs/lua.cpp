@@ -1,0 +1,8 @@
+#include "morvex.h"
+
+lua_State *lsScripts = nullptr;
+
+bool luaTask(event_t, uint8_t, bool) { return false; }
+void luaClose(lua_State **state) { *state = nullptr; }
+
+void startModelWizard() {}

@@ -1,0 +1,3 @@
+#include "morvex.h"
+
+void simuFatfsSetPaths(const char *, const char *) {}

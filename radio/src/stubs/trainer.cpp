@@ -1,0 +1,3 @@
+#include "morvex.h"
+
+void checkTrainerSettings() {}

@@ -1,0 +1,51 @@
+#include "lcd_png.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+uint8_t lcdPixelGrey(const pixel_t *buf, int x, int y)
+{
+  pixel_t b = buf[x + (y / 2) * LCD_W];
+  int z = (y & 1) ? (b >> 4) : (b & 0x0F);
+  return uint8_t(200 - 200 * z / 15);
+}
+
+bool writeLcdPngFrames(const char *path, const pixel_t *const *frames, int count, int scale)
+{
+  if (!path || !frames || count < 1 || count > 64 || scale < 1 || scale > 16) return false;
+  for (int i = 0; i < count; i++)
+    if (!frames[i]) return false;
+  const int gap = 2 * scale;
+  const int width = LCD_W * scale, frameHeight = LCD_H * scale;
+  const int height = count * frameHeight + (count - 1) * gap;
+  std::vector<png_byte> row(width);  // before setjmp: a libpng error returns there
+  FILE *f = fopen(path, "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < height; y++) {
+    int frame = y / (frameHeight + gap), fy = y % (frameHeight + gap);
+    for (int x = 0; x < width; x++)
+      row[x] = fy < frameHeight ? lcdPixelGrey(frames[frame], x / scale, fy / scale) : 255;
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return fclose(f) == 0;
+}
+
+bool writeLcdPng(const char *path, const pixel_t *buf, int scale)
+{
+  return writeLcdPngFrames(path, &buf, 1, scale);
+}
