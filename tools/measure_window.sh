@@ -22,7 +22,7 @@ python3 - "$build/simu" "$root/tools" "$drift_seconds" <<'PY'
 import statistics, subprocess, sys, time
 simu, tools, drift_seconds = sys.argv[1], sys.argv[2], int(sys.argv[3])
 sys.path.insert(0, tools)
-from peek_symbol import symbol_address, load_base, cpu_seconds
+from peek_symbol import symbol_address, load_base, cpu_seconds, thread_cpu_seconds
 
 paints, ticks = symbol_address(simu, "simuPaintCount"), symbol_address(simu, "g_tmr10ms")
 log = open("out.txt", "w")
@@ -60,10 +60,12 @@ wid = subprocess.run(["xdotool", "search", "--sync", "--name", "^Morvex Simu$"],
                      capture_output=True, text=True).stdout.split()[0]
 subprocess.run(["xdotool", "windowfocus", "--sync", wid])
 time.sleep(2)
-c0, w0 = cpu_seconds(proc.pid), time.monotonic()
+c0, t0, w0 = cpu_seconds(proc.pid), thread_cpu_seconds(proc.pid), time.monotonic()
 time.sleep(10)
-c1, w1 = cpu_seconds(proc.pid), time.monotonic()
+c1, t1, w1 = cpu_seconds(proc.pid), thread_cpu_seconds(proc.pid), time.monotonic()
 print(f"CPU while idle (window focused, 10 s): {(c1 - c0) / (w1 - w0) * 100:.2f} % of one core")
+print("  by thread: " + ", ".join(f"{name} {(t1[name] - t0.get(name, 0)) / (w1 - w0) * 100:.1f} %"
+                                  for name in sorted(t1)))
 
 if drift_seconds > 0:
     n0, w0 = u32(mem, base + ticks), time.monotonic()

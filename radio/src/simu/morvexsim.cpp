@@ -164,11 +164,17 @@ void MorvexSim::refreshDisplay()
   }
   if (light == lightEnabled && !simuLcdRefresh)
     return;
-  simuLcdTakeFrame(lcdFrame);
-  if (light != lightEnabled) {
+  pixel_t frame[DISPLAY_BUFFER_SIZE];
+  simuLcdTakeFrame(frame);
+  bool lightChanged = light != lightEnabled;
+  if (lightChanged) {
     lightEnabled = light;
     TRACE("backlight %s", light ? "ON" : "OFF");
   }
+  // The menus task hands over every frame; drawing an unchanged one again shows nothing new.
+  if (!lightChanged && simuPaintCount > 0 && memcmp(frame, lcdFrame, sizeof(frame)) == 0)
+    return;
+  memcpy(lcdFrame, frame, sizeof(frame));
 
   FXColor palette[16];
   for (uint8_t z = 0; z < 16; z++) {
