@@ -14,12 +14,19 @@ done
 build=${MORVEX_BUILD_DIR:?}
 source_dir=${MORVEX_SOURCE_DIR:?}
 simu=$build/simu
+if grep -q '^MORVEX_BUILD_SIMU:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "skipped: this build leaves out the window program (MORVEX_BUILD_SIMU=OFF)"
+  exit 0
+fi
 [ -x "$simu" ] || { echo "FAIL: $simu not built"; exit 1; }
 
 if [ -z "${MORVEX_WINDOW_TEST_IN_X:-}" ]; then
   exec env MORVEX_WINDOW_TEST_IN_X=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
     bash "$0" "$@"
 fi
+
+# Sanitizer builds: leaks of the system libraries are not ours.
+export LSAN_OPTIONS="suppressions=$source_dir/tests/simu/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 work=$(mktemp -d)
 pid=""
