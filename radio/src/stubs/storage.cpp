@@ -19,5 +19,3 @@ void storageDirty(uint8_t msk)
 
 void storageCheck(bool) { storageDirtyMsk = 0; }
 void storageFlushCurrentModel() {}
-bool eepromIsWriting() { return false; }
-void eepromWriteProcess() {}

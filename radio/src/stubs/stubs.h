@@ -17,8 +17,6 @@ const char *writeScreenshot();
 // ---------------------------------------------------------------------------
 // Storage (storage.cpp)
 
-#define EE_GENERAL 0x01
-#define EE_MODEL 0x02
 
 extern uint8_t storageDirtyMsk;
 extern tmr10ms_t storageDirtyTime10ms;
@@ -27,8 +25,6 @@ void storageReadCurrentModel();
 void storageDirty(uint8_t msk);
 void storageCheck(bool immediately);
 void storageFlushCurrentModel();
-bool eepromIsWriting();
-void eepromWriteProcess();
 
 // ---------------------------------------------------------------------------
 // Menus and popups (gui.cpp)
@@ -164,7 +160,6 @@ void checkAll();
 // ---------------------------------------------------------------------------
 // SD card paths (sdcard.cpp)
 
-void simuFatfsSetPaths(const char *sdPath, const char *settingsPath);
 
 // ---------------------------------------------------------------------------
 // Shared scratch buffer of the pages (gui.cpp): only its views' sizes are reported at start.

@@ -1,3 +1,0 @@
-#include "morvex.h"
-
-void simuFatfsSetPaths(const char *, const char *) {}
