@@ -146,6 +146,10 @@ if command -v xprop >/dev/null; then
 fi
 python3 "$source_dir/tools/x11_close_window.py" "$wid"
 expect_exit_zero "close"
+# The EEPROM device created the image file; once written it is the whole 32 KiB image.
+[ -f "$work/eeprom.bin" ] || fail "no EEPROM image file"
+size=$(stat -c %s "$work/eeprom.bin")
+[ "$size" -eq 0 ] || [ "$size" -eq 32768 ] || fail "EEPROM image of $size bytes"
 
 # Second run: SIGTERM.
 start_simu

@@ -10,7 +10,6 @@
 
 #include "hostx11.h"
 #include "morvex.h"
-#include "pending_stubs.h"
 #include "simuaudio.h"
 
 // The display the toolkit will use: its -display option, else $DISPLAY.

@@ -8,7 +8,6 @@
 
 #include "hostx11.h"
 #include "morvex.h"
-#include "pending_stubs.h"
 #include "simuaudio.h"
 
 MorvexSim *morvexSim = nullptr;
