@@ -103,6 +103,15 @@ if [ -n "$keys" ]; then
   [ "${after:0:2}" = 00 ] || fail "a did not move SA to the middle: $after"
   [ "${after:10:2}" = 01 ] || fail "f did not move SF down: $after"
   [ "$(peek keysStates 14)" = 0000000000000000000000000000 ] || fail "keys stay pressed"
+  # A key still held when the focus goes elsewhere is released for the radio.
+  hold Up
+  [ "$(peek keysStates 14)" = 0000000001000000000000000000 ] || fail "Up did not hold PLUS"
+  python3 "$source_dir/tools/x11_window.py" unfocus
+  sleep 0.15
+  [ "$(peek keysStates 14)" = 0000000000000000000000000000 ] || fail "PLUS held without focus"
+  xdotool keyup Up
+  xdotool windowfocus --sync "$wid"
+  sleep 0.1
 else
   echo "note: process memory not readable here, board state not checked"
 fi
@@ -144,7 +153,7 @@ fi
 if command -v xprop >/dev/null; then
   xprop -id "$wid" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW || fail "window does not accept WM_DELETE_WINDOW"
 fi
-python3 "$source_dir/tools/x11_close_window.py" "$wid"
+python3 "$source_dir/tools/x11_window.py" close "$wid"
 expect_exit_zero "close"
 # The EEPROM device created the image file; once written it is the whole 32 KiB image.
 [ -f "$work/eeprom.bin" ] || fail "no EEPROM image file"

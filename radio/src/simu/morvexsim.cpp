@@ -111,6 +111,9 @@ MorvexSim::~MorvexSim()
   getApp()->removeTimeout(this, ID_TIMER);
   getApp()->removeSignal(SIGINT);
   getApp()->removeSignal(SIGTERM);
+  // A second Ctrl-C must not cut the saving short.
+  signal(SIGINT, SIG_IGN);
+  signal(SIGTERM, SIG_IGN);
   simuStop();
   stopEepromThread();
   simuAudioClose();

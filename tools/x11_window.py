@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Asks an X window to close as a window manager does: x11_close_window.py WINDOW-ID.
+"""Does to an X window what a window manager would, on a bare X server; libX11 through ctypes.
 
-Sends the WM_PROTOCOLS client message with WM_DELETE_WINDOW to the window; works on a bare
-X server without a window manager. Uses only libX11 through ctypes.
+  x11_window.py close WINDOW-ID   sends WM_PROTOCOLS / WM_DELETE_WINDOW (the close button)
+  x11_window.py unfocus           takes the keyboard focus away from every window
 """
 import ctypes
 import sys
@@ -15,6 +15,7 @@ x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 x11.XFlush.argtypes = [ctypes.c_void_p]
 x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
 
 CLIENT_MESSAGE = 33
 
@@ -30,11 +31,7 @@ class XEvent(ctypes.Union):
     _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
 
 
-def main():
-    window = int(sys.argv[1], 0)
-    display = x11.XOpenDisplay(None)
-    if not display:
-        sys.exit("x11_close_window: cannot open the X display")
+def close(display, window):
     event = XEvent()
     event.xclient.type = CLIENT_MESSAGE
     event.xclient.window = window
@@ -43,6 +40,19 @@ def main():
     event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
     event.xclient.data[1] = 0  # CurrentTime
     x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+
+
+def main():
+    if len(sys.argv) < 2 or sys.argv[1] not in ("close", "unfocus") or \
+            (sys.argv[1] == "close" and len(sys.argv) != 3):
+        sys.exit(__doc__)
+    display = x11.XOpenDisplay(None)
+    if not display:
+        sys.exit("x11_window: cannot open the X display")
+    if sys.argv[1] == "close":
+        close(display, int(sys.argv[2], 0))
+    else:
+        x11.XSetInputFocus(display, 0, 0, 0)  # None, RevertToNone, CurrentTime
     x11.XFlush(display)
     x11.XCloseDisplay(display)
 
