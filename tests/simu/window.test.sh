@@ -116,6 +116,21 @@ else
   echo "note: process memory not readable here, board state not checked"
 fi
 
+# Drag stick 1 (the slider at 10,110 of its panel) from the middle to the right end.
+if [ -n "$keys" ] && command -v xwininfo >/dev/null; then
+  read -r ax ay < <(xwininfo -tree -id "$wid" | awk '$0 ~ /100x20\+10\+110 / {split($NF, p, "+"); print p[2], p[3]}')
+  [ -n "${ax:-}" ] || fail "no stick 1 slider"
+  xdotool mousemove $((ax + 50)) $((ay + 10)) mousedown 1
+  xdotool mousemove $((ax + 99)) $((ay + 10))
+  sleep 0.1
+  xdotool mouseup 1
+  sticks=$(peek analogsStates 18)
+  stick1=$(( 16#${sticks:2:2}${sticks:0:2} ))
+  [ "$stick1" -gt 512 ] && [ "$stick1" -le 1024 ] || fail "stick 1 reads $stick1 after the drag: $sticks"
+  [ "${sticks:4}" = 00000000000000000000000000000000 ] || fail "other analogs moved: $sticks"
+  xdotool mousemove 0 0
+fi
+
 xdotool key s
 for i in $(seq 1 30); do
   [ -s "$work/snapshot_02.png" ] && break
