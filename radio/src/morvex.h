@@ -27,6 +27,8 @@
 #include "trims.h"
 #include "mixer.h"
 #include "tasks.h"
+#include "simuwindow_logic.h"
+#include "simuaudio.h"
 
 #include <atomic>
 
