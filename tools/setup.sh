@@ -2,8 +2,8 @@
 # Installs the Debian packages the project needs; quick when they are all there.
 set -euo pipefail
 packages=(
-  g++ cmake make pkg-config git
-  libfox-1.6-dev libsdl2-dev liblua5.2-dev libpng-dev
+  g++ cmake make pkg-config git python3
+  libfox-1.6-dev libsdl2-dev liblua5.2-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils
 )

@@ -17,9 +17,18 @@
 #include "sdcard.h"
 #include "storage/eeprom_common.h"
 #include "storage/eeprom_rlc.h"
+#include "curves.h"
+#include "flightmodes.h"
+#include "gvars.h"
+#include "switches.h"
 #include "stubs/stubs.h"
+#include "timers.h"
+#include "trims.h"
+#include "mixer.h"
 #include "gui/212x64/gui.h"
 #include "tasks.h"
+#include "simuwindow_logic.h"
+#include "simuaudio.h"
 
 #include <atomic>
 

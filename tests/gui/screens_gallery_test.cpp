@@ -113,7 +113,7 @@ TEST_F(ScreensGallery, MainViewPanelsMonitorStatisticsAndPopup)
 
   s_traceWr = 150;
   // take-off at full throttle, a cruise with a few climbs, a glide to landing
-  for (int i = 0; i < MAXTRACE; i++)
+  for (int i = 0; i < THROTTLE_TRACE_LEN; i++)
     s_traceBuf[i] = (uint8_t)(i < 12 ? 30 : i < 120 ? 14 + (i % 30 < 6 ? 12 : 0) : i < 140 ? 8 : 2);
   sessionTimer = 25 * 60 + 3;
   g_eeGeneral.globalTimer = 37 * 3600 + 12 * 60;

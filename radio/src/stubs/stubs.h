@@ -45,7 +45,32 @@ enum AudioSounds {
   AU_SWITCH_ALERT,
   AU_BAD_RADIODATA,
   AU_TX_BATTERY_LOW,
+  AU_INACTIVITY,
+  AU_RSSI_ORANGE,
+  AU_RSSI_RED,
+  AU_RAS_RED,
+  AU_TELEMETRY_LOST,
+  AU_MODEL_STILL_POWERED = 17,
+  AU_ERROR,
+  AU_WARNING1,
+  AU_WARNING2,
+  AU_WARNING3,
+  AU_TRIM_MIDDLE,
+  AU_TRIM_MIN,
+  AU_TRIM_MAX,
+  AU_STICK1_MIDDLE,
+  AU_SLIDER2_MIDDLE = AU_STICK1_MIDDLE + 7,
+  AU_MIX_WARNING_1,
+  AU_MIX_WARNING_2,
+  AU_MIX_WARNING_3,
+  AU_TIMER1_ELAPSED,
+  AU_TIMER2_ELAPSED,
+  AU_TIMER3_ELAPSED,
+  AU_SPECIAL_SOUND_FIRST,
+  AU_SPECIAL_SOUND_BEEP1 = AU_SPECIAL_SOUND_FIRST,
+  AU_SPECIAL_SOUND_CHEEP = AU_SPECIAL_SOUND_FIRST + 5,
 };
+static_assert(AU_STICK1_MIDDLE == 25 && AU_TIMER1_ELAPSED == 36);
 
 class AudioQueue {
  public:
@@ -61,6 +86,28 @@ void audioPlay(unsigned int index, uint8_t id);
 void setScaledVolume(uint8_t volume);
 void referenceSystemAudioFiles();
 void playModelName();
+void audioTrimPress(int value);
+void audioTimerCountdown(uint8_t timer, int value);
+void playDuration(int seconds, uint8_t flags, uint8_t id);
+void playModelEvent(uint8_t category, uint8_t index, uint8_t event = 0);
+
+// The placeholder keeps the last sounds asked for, so the callers' tests can see them.
+struct AudioEventLog {
+  static constexpr uint8_t SIZE = 32;
+  uint16_t events[SIZE];  // audioEvent index; trim clicks, countdowns and durations below
+  uint8_t count;
+  void clear() { count = 0; }
+  bool contains(uint16_t evt) const
+  {
+    for (uint8_t i = 0; i < count && i < SIZE; i++)
+      if (events[i] == evt) return true;
+    return false;
+  }
+};
+#define AUDIO_LOG_TRIM_PRESS 0x1000
+#define AUDIO_LOG_COUNTDOWN 0x2000   // + timer
+#define AUDIO_LOG_DURATION 0x3000
+extern AudioEventLog audioEventLog;
 
 // ---------------------------------------------------------------------------
 // Scripts (lua.cpp)
@@ -85,6 +132,8 @@ enum ChannelsProtocols {
   PROTOCOL_CHANNELS_NONE,
   PROTOCOL_CHANNELS_PPM,
 };
+
+#define MODULE_MODE_BEEP_FIRST 6
 
 struct ModuleState {
   uint8_t protocol : 4;
@@ -153,61 +202,31 @@ extern OutputTelemetryBuffer outputTelemetryBuffer;
 void telemetryWakeup();
 void telemetryInterrupt10ms();
 uint8_t modelTelemetryProtocol();
+
 void checkFailsafeMulti();
 
-// ---------------------------------------------------------------------------
-// Sources and the mixer (mixer.cpp)
-
-
-
-struct TimerState {
-  uint16_t cnt;
-  uint16_t sum;
-  uint8_t state;
-  int32_t val;
-  uint8_t val_10ms;
-};
-
-extern TimerState timersStates[MAX_TIMERS];
-void timerReset(uint8_t idx);
-extern int16_t channelOutputs[MAX_OUTPUT_CHANNELS];
-extern int16_t ex_chans[MAX_OUTPUT_CHANNELS];
-// Throttle statistics and the 10 s throttle trace of the statistics page.
-#define MAXTRACE 204
-extern uint16_t s_timeCumThr;
-extern uint16_t s_timeCum16ThrP;
-extern uint8_t s_traceBuf[MAXTRACE];
-extern uint16_t s_traceWr;
-trim_t getRawTrimValue(uint8_t phase, uint8_t idx);
-int getTrimValue(uint8_t phase, uint8_t idx);
-
-// ---------------------------------------------------------------------------
-// Switches, flight modes and global variables (logic.cpp)
-
-bool getSwitch(int swtch, uint8_t flags = 0);
-int getMovedSwitch();
-uint8_t getFlightMode();
-extern uint8_t mixerCurrentFlightMode;
-int16_t getGVarValue(int8_t gv, int8_t fm);
-int getGVarFieldValue(int val, int min, int max, int8_t fm);
-extern uint8_t gvarDisplayTimer;
-extern uint8_t gvarLastChanged;
-
-extern int16_t anas[MAX_INPUTS];
-extern int16_t calibratedAnalogs[NUM_CALIBRATED_ANALOGS];
-void doMixerCalculations();
-void doMixerPeriodicUpdates();
-int32_t getValue(mixsrc_t source);
 
 // ---------------------------------------------------------------------------
 // Special functions, trainer, trims and start-up checks (functions.cpp, trainer.cpp, checks.cpp)
 
+#define FUNCTION_TRAINER_STICK1 0
+#define FUNCTION_TRAINER_CHANNELS 4
+#define FUNCTION_INSTANT_TRIM 5
 #define FUNCTION_LOGS 7
 #define FUNCTION_BACKLIGHT 10
 extern uint32_t activeFunctions;
 inline bool isFunctionActive(uint8_t func) { return activeFunctions & (1u << func); }
+struct CustomFunctionsContext {
+  uint32_t activeFunctions;
+  uint64_t activeSwitches;
+  tmr10ms_t lastFunctionTime[MAX_SPECIAL_FUNCTIONS];
+};
+extern CustomFunctionsContext modelFunctionsContext;
+extern CustomFunctionsContext globalFunctionsContext;
+void evalFunctions(const CustomFunctionData *functions, CustomFunctionsContext &functionsContext);
+extern int16_t ppmInput[MAX_TRAINER_CHANNELS];
 void checkTrainerSettings();
-void flightReset(uint8_t check);
+void checkTrainerSignalWarning();
 void doSplash();
 void checkAlarm();
 void checkAll();

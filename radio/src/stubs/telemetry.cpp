@@ -23,3 +23,8 @@ void telemetryReset()
   }
   telemetryStreaming = 0;
 }
+
+// Items start out never received, as after a reset.
+static const struct ItemsAtStart {
+  ItemsAtStart() { telemetryReset(); }
+} itemsAtStart;

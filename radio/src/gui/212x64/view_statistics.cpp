@@ -59,10 +59,10 @@ void menuStatisticsView(event_t event)
   lcdDrawSolidHorizontalLine(2, 60, 210);
   lcdDrawSolidVerticalLine(5, 28, 35);
   for (coord_t x = 11; x < LCD_W; x += 6) lcdDrawSolidVerticalLine(x, 61, 2);
-  const uint16_t count = s_traceWr < MAXTRACE ? s_traceWr : MAXTRACE;
-  const uint16_t start = s_traceWr < MAXTRACE ? 0 : s_traceWr % MAXTRACE;
+  const uint16_t count = s_traceWr < THROTTLE_TRACE_LEN ? s_traceWr : THROTTLE_TRACE_LEN;
+  const uint16_t start = s_traceWr < THROTTLE_TRACE_LEN ? 0 : s_traceWr % THROTTLE_TRACE_LEN;
   for (uint16_t i = 0; i < count; i++) {
-    const uint8_t height = min_<uint8_t>(s_traceBuf[(start + i) % MAXTRACE], 32);
+    const uint8_t height = min_<uint8_t>(s_traceBuf[(start + i) % THROTTLE_TRACE_LEN], 32);
     if (height) lcdDrawSolidVerticalLine(6 + i, 60 - height, height);
   }
 }

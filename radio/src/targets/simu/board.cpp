@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -154,6 +156,17 @@ void simuInit()
   gpiod.BSRRL = gpiod.BSRRL | PWR_SWITCH_GPIO_PIN;
 }
 
+// One timed wait per sleep instead of 1 ms polls keeps an idle radio cheap; simuStop wakes every
+// sleeper, so a stop still ends each wait at once.
+static std::mutex sleepMutex;
+static std::condition_variable sleepWake;
+
+static void wakeSleepers()
+{
+  std::lock_guard<std::mutex> lock(sleepMutex);
+  sleepWake.notify_all();
+}
+
 void simuStart(bool tests, const char *sdPath, const char *settingsPath)
 {
   if (simu_running) return;
@@ -173,6 +186,7 @@ void simuStop()
 {
   if (!simu_running) return;
   simu_shutdown = true;
+  wakeSleepers();
   tasksJoin();
   simu_running = false;
 }
@@ -181,11 +195,10 @@ bool simuIsRunning() { return simu_running; }
 
 bool simuSleep(uint32_t ms)
 {
-  for (uint32_t i = 0; i < ms; i++) {
-    if (simu_shutdown || !simu_running) return true;
-    usleep(1000);
-  }
-  return false;
+  auto stopped = [] { return simu_shutdown || !simu_running; };
+  if (stopped()) return true;
+  std::unique_lock<std::mutex> lock(sleepMutex);
+  return sleepWake.wait_for(lock, std::chrono::milliseconds(ms), stopped);
 }
 
 void simuHostSleep(uint32_t ms) { usleep(ms * 1000); }

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# The desktop window under a virtual X server: keys, trims and switches reach the board, the
+# snapshot key writes the next free PNG, and closing the window or SIGTERM end the program
+# within two seconds with status 0.
+set -euo pipefail
+
+for tool in xvfb-run xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed"
+    exit 0
+  fi
+done
+
+build=${MORVEX_BUILD_DIR:?}
+source_dir=${MORVEX_SOURCE_DIR:?}
+simu=$build/simu
+if grep -q '^MORVEX_BUILD_SIMU:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
+  echo "skipped: this build leaves out the window program (MORVEX_BUILD_SIMU=OFF)"
+  exit 0
+fi
+[ -x "$simu" ] || { echo "FAIL: $simu not built"; exit 1; }
+
+if [ -z "${MORVEX_WINDOW_TEST_IN_X:-}" ]; then
+  exec env MORVEX_WINDOW_TEST_IN_X=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
+    bash "$0" "$@"
+fi
+
+# Sanitizer builds: leaks of the system libraries are not ours.
+export LSAN_OPTIONS="suppressions=$source_dir/tests/simu/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  echo "--- program output"; cat "$work/out.txt" 2>/dev/null || true
+  exit 1
+}
+
+peek() {  # peek SYMBOL SIZE -> hex bytes, or empty when the memory cannot be read
+  python3 "$source_dir/tools/peek_symbol.py" "$pid" "$simu" "$1" "$2" 2>/dev/null || true
+}
+
+start_simu() {
+  (cd "$work" && exec "$simu" "$work/eeprom.bin" "$work/sd" >"$work/out.txt" 2>&1) &
+  pid=$!
+  wid=$(timeout 10 xdotool search --sync --name '^Morvex Simu$' | head -1) || fail "no window"
+  [ -n "$wid" ] || fail "no window"
+}
+
+# Waits up to two seconds for the program to end and checks its exit status.
+expect_exit_zero() {
+  local what=$1 i
+  for i in $(seq 1 20); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$what: still running after 2 s"
+  local status=0
+  wait "$pid" || status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$what: exit status $status"
+  grep -q 'MorvexSim::~MorvexSim()' "$work/out.txt" || fail "$what: window not shut down in order"
+}
+
+hold() {  # hold KEY: long enough for the 10 ms poll to see it
+  xdotool keydown "$1"
+  sleep 0.15
+}
+
+mkdir -p "$work/sd"
+touch "$work/snapshot_01.png"
+
+# First run: drive it and close it as a window manager does.
+start_simu
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+grep -q '^Model size = 6604' "$work/out.txt" || fail "no model size line"
+
+hold Return
+keys=$(peek keysStates 14)
+xdotool keyup Return
+hold F7
+trims=$(peek trimsStates 8)
+xdotool keyup F7
+before=$(peek switchesStates 8)
+hold a
+xdotool keyup a
+sleep 0.05
+hold f
+xdotool keyup f
+sleep 0.05
+after=$(peek switchesStates 8)
+if [ -n "$keys" ]; then
+  [ "${keys:4:2}" = 01 ] || fail "Return did not hold ENTER: $keys"
+  [ "${trims:12:2}" = 01 ] || fail "F7 did not hold the right horizontal trim: $trims"
+  [ "${before:0:2}" = ff ] || fail "SA does not start up: $before"
+  [ "${after:0:2}" = 00 ] || fail "a did not move SA to the middle: $after"
+  [ "${after:10:2}" = 01 ] || fail "f did not move SF down: $after"
+  [ "$(peek keysStates 14)" = 0000000000000000000000000000 ] || fail "keys stay pressed"
+  # A key still held when the focus goes elsewhere is released for the radio.
+  hold Up
+  [ "$(peek keysStates 14)" = 0000000001000000000000000000 ] || fail "Up did not hold PLUS"
+  python3 "$source_dir/tools/x11_window.py" unfocus
+  sleep 0.15
+  [ "$(peek keysStates 14)" = 0000000000000000000000000000 ] || fail "PLUS held without focus"
+  xdotool keyup Up
+  xdotool windowfocus --sync "$wid"
+  sleep 0.1
+else
+  echo "note: process memory not readable here, board state not checked"
+fi
+
+# Drag stick 1 (the slider at 10,110 of its panel) from the middle to the right end.
+if [ -n "$keys" ] && command -v xwininfo >/dev/null; then
+  read -r ax ay < <(xwininfo -tree -id "$wid" | awk '$0 ~ /100x20\+10\+110 / {split($NF, p, "+"); print p[2], p[3]}')
+  [ -n "${ax:-}" ] || fail "no stick 1 slider"
+  xdotool mousemove $((ax + 50)) $((ay + 10)) mousedown 1
+  xdotool mousemove $((ax + 99)) $((ay + 10))
+  sleep 0.1
+  xdotool mouseup 1
+  sticks=$(peek analogsStates 18)
+  stick1=$(( 16#${sticks:2:2}${sticks:0:2} ))
+  [ "$stick1" -gt 512 ] && [ "$stick1" -le 1024 ] || fail "stick 1 reads $stick1 after the drag: $sticks"
+  [ "${sticks:4}" = 00000000000000000000000000000000 ] || fail "other analogs moved: $sticks"
+  xdotool mousemove 0 0
+fi
+
+xdotool key s
+for i in $(seq 1 30); do
+  [ -s "$work/snapshot_02.png" ] && break
+  sleep 0.1
+done
+[ -s "$work/snapshot_02.png" ] || fail "no snapshot_02.png"
+[ ! -s "$work/snapshot_01.png" ] || fail "existing snapshot_01.png overwritten"
+grep -q '^Snapshot written: snapshot_02.png' "$work/out.txt" || fail "no snapshot message"
+xdotool key shift+s
+sleep 0.3
+[ ! -e "$work/snapshot_03.png" ] || fail "Shift+S took a snapshot"
+
+if command -v identify >/dev/null; then
+  size=$(identify -format '%wx%h' "$work/snapshot_02.png")
+  [ "$size" = 428x132 ] || fail "snapshot size $size"
+  # The LCD fills the frame exactly: inside the 2-pixel border every colour comes from one
+  # backlight palette with the level-0 background most common; the border is not LCD colour.
+  lcd_colours=$(convert "$work/snapshot_02.png" -crop 424x128+2+2 +repage -format %c histogram:info:- |
+    sort -rn | grep -o '#[0-9A-F]\{6\}')
+  border_colours=$(convert "$work/snapshot_02.png" -fill '#010203' -draw 'rectangle 2,2 425,129' \
+    -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | grep -v '#010203')
+  python3 - "$lcd_colours" "$border_colours" <<'PY' || fail "LCD colours: $lcd_colours; border: $border_colours"
+import sys
+lcd, border = sys.argv[1].split(), set(sys.argv[2].split())
+on = ["#%02X%02X%02X" % (47 - 47 * z // 15, 123 - 123 * z // 15, 227 - 227 * z // 15) for z in range(16)]
+off = ["#%02X%02X%02X" % ((200 - 200 * z // 15,) * 3) for z in range(16)]
+palette = on if lcd[0] in on else off
+ok = set(lcd) <= set(palette) and lcd[0] == palette[0] and palette[0] not in border
+if ok and len(lcd) == 1:
+    print("note: the LCD shows a blank screen")
+sys.exit(0 if ok else 1)
+PY
+fi
+
+if command -v xprop >/dev/null; then
+  xprop -id "$wid" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW || fail "window does not accept WM_DELETE_WINDOW"
+fi
+python3 "$source_dir/tools/x11_window.py" close "$wid"
+expect_exit_zero "close"
+# The EEPROM device created the image file; once written it is the whole 32 KiB image.
+[ -f "$work/eeprom.bin" ] || fail "no EEPROM image file"
+size=$(stat -c %s "$work/eeprom.bin")
+[ "$size" -eq 0 ] || [ "$size" -eq 32768 ] || fail "EEPROM image of $size bytes"
+
+# Second run: SIGTERM.
+start_simu
+sleep 0.5
+kill -TERM "$pid"
+expect_exit_zero "SIGTERM"
+
+echo "window test passed"
