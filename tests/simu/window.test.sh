@@ -4,43 +4,8 @@
 # within two seconds with status 0.
 set -euo pipefail
 
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed"
-    exit 0
-  fi
-done
-
-build=${MORVEX_BUILD_DIR:?}
-source_dir=${MORVEX_SOURCE_DIR:?}
-simu=$build/simu
-if grep -q '^MORVEX_BUILD_SIMU:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
-  echo "skipped: this build leaves out the window program (MORVEX_BUILD_SIMU=OFF)"
-  exit 0
-fi
-[ -x "$simu" ] || { echo "FAIL: $simu not built"; exit 1; }
-
-if [ -z "${MORVEX_WINDOW_TEST_IN_X:-}" ]; then
-  exec env MORVEX_WINDOW_TEST_IN_X=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
-    bash "$0" "$@"
-fi
-
-# Sanitizer builds: leaks of the system libraries are not ours.
-export LSAN_OPTIONS="suppressions=$source_dir/tests/simu/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  echo "--- program output"; cat "$work/out.txt" 2>/dev/null || true
-  exit 1
-}
+source "$(dirname "$0")/window_test_lib.sh"
+window_test_start
 
 peek() {  # peek SYMBOL SIZE -> hex bytes, or empty when the memory cannot be read
   python3 "$source_dir/tools/peek_symbol.py" "$pid" "$simu" "$1" "$2" 2>/dev/null || true
@@ -118,12 +83,7 @@ fi
 
 # Drag stick 1 (the slider at 10,110 of its panel) from the middle to the right end.
 if [ -n "$keys" ] && command -v xwininfo >/dev/null; then
-  read -r ax ay < <(xwininfo -tree -id "$wid" | awk '$0 ~ /100x20\+10\+110 / {split($NF, p, "+"); print p[2], p[3]}')
-  [ -n "${ax:-}" ] || fail "no stick 1 slider"
-  xdotool mousemove $((ax + 50)) $((ay + 10)) mousedown 1
-  xdotool mousemove $((ax + 99)) $((ay + 10))
-  sleep 0.1
-  xdotool mouseup 1
+  drag_stick1_right
   sticks=$(peek analogsStates 18)
   stick1=$(( 16#${sticks:2:2}${sticks:0:2} ))
   [ "$stick1" -gt 512 ] && [ "$stick1" -le 1024 ] || fail "stick 1 reads $stick1 after the drag: $sticks"
@@ -131,12 +91,7 @@ if [ -n "$keys" ] && command -v xwininfo >/dev/null; then
   xdotool mousemove 0 0
 fi
 
-xdotool key s
-for i in $(seq 1 30); do
-  [ -s "$work/snapshot_02.png" ] && break
-  sleep 0.1
-done
-[ -s "$work/snapshot_02.png" ] || fail "no snapshot_02.png"
+take_snapshot "$work/snapshot_02.png"
 [ ! -s "$work/snapshot_01.png" ] || fail "existing snapshot_01.png overwritten"
 grep -q '^Snapshot written: snapshot_02.png' "$work/out.txt" || fail "no snapshot message"
 xdotool key shift+s

@@ -9,7 +9,12 @@ bool storageReadRadioSettings(bool)
   return true;
 }
 
-void storageReadCurrentModel() {}
+// Without stored models every start gets the default model of the current slot.
+void storageReadCurrentModel()
+{
+  setModelDefaults(g_eeGeneral.currModel);
+  loadModelBitmap(g_model.header.bitmap, modelBitmap);
+}
 
 void storageDirty(uint8_t msk)
 {
