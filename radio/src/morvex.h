@@ -18,6 +18,7 @@
 #include "sdcard.h"
 #include "storage/eeprom_common.h"
 #include "storage/eeprom_rlc.h"
+#include "storage/storage.h"
 #include "stubs/stubs.h"
 #include "tasks.h"
 

@@ -1,3 +1,4 @@
 #include "morvex.h"
 
 uint32_t activeFunctions = 0;
+void customFunctionsReset() {}

@@ -13,3 +13,4 @@ int32_t getValue(mixsrc_t source)
     return switchesStates[source - MIXSRC_SA] * 1024;
   return 0;
 }
+void loadCurves() {}

@@ -13,18 +13,15 @@
 void drawSplash();
 void drawSleepBitmap();
 const char *writeScreenshot();
+#define MODEL_BITMAP_SIZE 1026  // 64 x 32 in the bitmap format with its two size bytes
+extern uint8_t modelBitmap[MODEL_BITMAP_SIZE];
+bool loadModelBitmap(char *name, uint8_t *bitmap);
 
 // ---------------------------------------------------------------------------
-// Storage (storage.cpp)
+// Conversion of stored data of older versions (conversions.cpp)
 
-
-extern uint8_t storageDirtyMsk;
-extern tmr10ms_t storageDirtyTime10ms;
-bool storageReadRadioSettings(bool allowFixes);
-void storageReadCurrentModel();
-void storageDirty(uint8_t msk);
-void storageCheck(bool immediately);
-void storageFlushCurrentModel();
+bool eeConvert();
+void eeConvertModel(int id, int version);
 
 // ---------------------------------------------------------------------------
 // Menus and popups (gui.cpp)
@@ -54,6 +51,8 @@ void chainMenu(MenuHandlerFunc newMenu);
 bool isEventCaughtByPopup();
 const char *runPopupMenu(event_t event);
 void drawStatusLine();
+void showMessageBox(const char *title);
+void drawProgressScreen(const char *title, const char *message, int num, int den);
 
 // ---------------------------------------------------------------------------
 // Audio (audio.cpp)
@@ -65,12 +64,14 @@ enum AudioSounds {
   AU_SWITCH_ALERT,
   AU_BAD_RADIODATA,
   AU_TX_BATTERY_LOW,
+  AU_NONE,
 };
 
 class AudioQueue {
  public:
   void start();
   bool isPlaying(uint8_t id);
+  void flush();
 };
 
 extern AudioQueue audioQueue;
@@ -78,13 +79,25 @@ void audioEvent(unsigned int index);
 void audioPlay(unsigned int index, uint8_t id);
 void setScaledVolume(uint8_t volume);
 void referenceSystemAudioFiles();
+void referenceModelAudioFiles();
 void playModelName();
+
+// Spoken-language packs (only their ids and names here).
+struct LanguagePack {
+  const char *id;
+  const char *name;
+};
+extern const LanguagePack *const languagePacks[];  // ends with a null entry
+extern const LanguagePack *currentLanguagePack;
+extern uint8_t currentLanguagePackIdx;
 
 // ---------------------------------------------------------------------------
 // Scripts (lua.cpp)
 
 struct lua_State;
 extern lua_State *lsScripts;
+#define LUASTATE_RELOAD_MODEL_SCRIPTS 2
+extern uint8_t luaState;
 bool luaTask(event_t evt, uint8_t scriptType, bool allowLcdUsage);
 void luaClose(lua_State **state);
 
@@ -111,9 +124,27 @@ struct ModuleState {
   uint16_t counter;
 };
 
+enum MultiModuleRFProtocols {
+  MODULE_SUBTYPE_MULTI_OLRS = 24,
+  MODULE_SUBTYPE_MULTI_BUGS = 38,
+  MODULE_SUBTYPE_MULTI_BUGS_MINI = 39,
+};
+
 extern ModuleState moduleState[2];
+inline bool pulsesStarted() { return moduleState[0].protocol != PROTOCOL_CHANNELS_UNINITIALIZED; }
+inline void SEND_FAILSAFE_1S()
+{
+  moduleState[0].counter = 100;
+  moduleState[1].counter = 100;
+}
 void startPulses();
 void pausePulses();
+void resumePulses();
+void stopPulsesInternalModule();
+void stopPulsesExternalModule();
+bool isInternalModuleAvailable(int moduleType);
+bool isExternalModuleAvailable(int moduleType);
+void multiPatchCustom(uint8_t moduleIdx);
 bool setupPulsesInternalModule();
 bool setupPulsesExternalModule();
 bool isModuleSynchronous(uint8_t module);
@@ -129,6 +160,13 @@ class OutputTelemetryBuffer {
 };
 
 extern OutputTelemetryBuffer outputTelemetryBuffer;
+
+#define TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE 254
+struct TelemetryItem {
+  int32_t value;
+  int8_t timeout;
+};
+extern TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
 void telemetryWakeup();
 void telemetryInterrupt10ms();
 uint8_t modelTelemetryProtocol();
@@ -144,6 +182,7 @@ extern int16_t calibratedAnalogs[NUM_CALIBRATED_ANALOGS];
 void doMixerCalculations();
 void doMixerPeriodicUpdates();
 int32_t getValue(mixsrc_t source);
+void loadCurves();
 
 // ---------------------------------------------------------------------------
 // Special functions, trainer, trims and start-up checks (functions.cpp, trainer.cpp, checks.cpp)
@@ -151,11 +190,23 @@ int32_t getValue(mixsrc_t source);
 #define FUNCTION_BACKLIGHT 10
 extern uint32_t activeFunctions;
 inline bool isFunctionActive(uint8_t func) { return activeFunctions & (1u << func); }
+void customFunctionsReset();
 void checkTrainerSettings();
+void stopTrainer();
 void flightReset(uint8_t check);
 void doSplash();
 void checkAlarm();
 void checkAll();
+extern const char STR_STORAGE_WARNING[];
+// Blocking alert (waits for a key) and the alert screen without waiting.
+void ALERT(const char *title, const char *msg, uint8_t sound);
+void RAISE_ALERT(const char *title, const char *msg, const char *info, uint8_t sound);
+
+// ---------------------------------------------------------------------------
+// Model timers (timers.cpp)
+
+void saveTimers();
+void restoreTimers();
 
 // ---------------------------------------------------------------------------
 // SD card paths (sdcard.cpp)

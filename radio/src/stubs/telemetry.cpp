@@ -1,6 +1,7 @@
 #include "morvex.h"
 
 OutputTelemetryBuffer outputTelemetryBuffer;
+TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
 
 void OutputTelemetryBuffer::per10ms() {}
 void telemetryWakeup() {}

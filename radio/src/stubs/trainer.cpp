@@ -1,3 +1,4 @@
 #include "morvex.h"
 
 void checkTrainerSettings() {}
+void stopTrainer() {}

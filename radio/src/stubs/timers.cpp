@@ -1,0 +1,4 @@
+#include "morvex.h"
+
+void saveTimers() {}
+void restoreTimers() {}
