@@ -761,6 +761,8 @@ void storageCheck(bool immediately)
       TRACE("eeprom write model: no slot %d", g_eeGeneral.currModel);
       return;
     }
+    // The list entry follows whatever edited the header (pages, scripts).
+    modelHeaders[slot] = g_model.header;
     theFile.writeRlc(FILE_MODEL(slot), FILE_TYP_MODEL, (const uint8_t *)&g_model, sizeof(g_model), immediately);
   }
 }
