@@ -747,7 +747,7 @@ void storageCheck(bool immediately)
 
   if (storageDirtyMsk & EE_GENERAL) {
     TRACE("eeprom write general");
-    storageDirtyMsk &= ~EE_GENERAL;
+    storageDirtyMsk &= (uint8_t)~EE_GENERAL;
     theFile.writeRlc(FILE_GENERAL, FILE_TYP_GENERAL, (const uint8_t *)&g_eeGeneral, sizeof(g_eeGeneral), immediately);
     // In the background the model follows once this write has finished.
     if (!immediately) return;
@@ -755,7 +755,7 @@ void storageCheck(bool immediately)
 
   if (storageDirtyMsk & EE_MODEL) {
     TRACE("eeprom write model");
-    storageDirtyMsk = 0;
+    storageDirtyMsk &= (uint8_t)~EE_MODEL;
     uint8_t slot = (uint8_t)g_eeGeneral.currModel;
     if (slot >= MAX_MODELS) {
       TRACE("eeprom write model: no slot %d", g_eeGeneral.currModel);

@@ -3,6 +3,7 @@
 // system: start-up load with repair, the delayed background save, model switching, the table of
 // model headers, slot operations and receiver number checks.
 
+#include <atomic>
 #include <cstdint>
 
 #include "board.h"
@@ -13,8 +14,9 @@
 #define MODEL_MIN_LOAD_SIZE 256  // a shorter stored model is replaced by the default one
 #define NO_EMPTY_MODEL 255
 
-extern uint8_t storageDirtyMsk;
-extern tmr10ms_t storageDirtyTime10ms;
+// Atomic: the mixer task marks records while the menus task clears the bits it saves.
+extern std::atomic<uint8_t> storageDirtyMsk;
+extern std::atomic<tmr10ms_t> storageDirtyTime10ms;
 extern ModelHeader modelHeaders[MAX_MODELS];
 
 // Any thread may mark a record dirty; the menus task saves it later.

@@ -7,13 +7,13 @@
 
 #include "morvex.h"
 
-uint8_t storageDirtyMsk = 0;
-tmr10ms_t storageDirtyTime10ms = 0;
+std::atomic<uint8_t> storageDirtyMsk{0};
+std::atomic<tmr10ms_t> storageDirtyTime10ms{0};
 
 void storageDirty(uint8_t msk)
 {
-  storageDirtyMsk |= msk;
   storageDirtyTime10ms = get_tmr10ms();
+  storageDirtyMsk |= msk;
 }
 
 static bool isPersistentSensor(const TelemetrySensor &sensor)
