@@ -471,23 +471,28 @@ TEST(ModelAddresses, CurvePointsFollowEachOther)
   g_model.curves[1].type = CURVE_TYPE_CUSTOM;
   g_model.curves[1].points = 3 - 5;
   g_model.curves[2].points = 12;
+  loadCurves();
   EXPECT_EQ(curveAddress(0), &g_model.points[0]);
   EXPECT_EQ(curveAddress(1), &g_model.points[5]);
   EXPECT_EQ(curveAddress(2), &g_model.points[9]);
   EXPECT_EQ(curveAddress(3), &g_model.points[26]);
 
-  // Damaged headers: point counts outside 2..17 are clamped, and a curve that would end past
-  // the point table gets the scratch buffer instead.
+  // Damaged headers: a point count outside 2..17 becomes a 2-point curve, so every curve
+  // stays inside the point table; indexes outside the table get the zeroed scratch buffer.
   for (auto &crv : g_model.curves) {
     crv.type = CURVE_TYPE_CUSTOM;
-    crv.points = 31;  // 36 points claimed, 17 used: 32 bytes each
+    crv.points = 31;  // 36 points claimed
   }
-  EXPECT_EQ(curveAddress(15), &g_model.points[15 * 32]);
-  for (int idx : {16, 31, 32, -1}) {
+  loadCurves();
+  EXPECT_EQ(curveAddress(15), &g_model.points[15 * 2]);
+  EXPECT_EQ(curveEnd[MAX_CURVES - 1], &g_model.points[64]);
+  for (int idx : {32, -1}) {
     int8_t *p = curveAddress(idx);
     EXPECT_TRUE(p < g_model.points || p >= g_model.points + MAX_CURVE_POINTS) << idx;
     EXPECT_EQ(p[0], 0);
   }
+  memset(&g_model, 0, sizeof(g_model));
+  loadCurves();
 }
 
 TEST(ModelAddresses, InputRecursionLooksAtTheInputsOwnLines)

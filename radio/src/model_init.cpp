@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "curves.h"
 #include "strhelpers.h"
 
 ModelData g_model;
@@ -71,6 +72,7 @@ void applyDefaultTemplate()
 void setModelDefaults(uint8_t id)
 {
   memset(&g_model, 0, sizeof(g_model));
+  loadCurves();
   applyDefaultTemplate();
   char *p = strAppend(g_model.header.name, "MODEL");
   strAppendUnsigned(p, (id + 1) % 100, 2);
@@ -91,24 +93,3 @@ ExpoData &expoAddress(int idx) { return tableEntry(g_model.expoData, idx); }
 LimitData &limitAddress(int idx) { return tableEntry(g_model.limitData, idx); }
 FlightModeData &flightModeAddress(int idx) { return tableEntry(g_model.flightModeData, idx); }
 LogicalSwitchData &lswAddress(int idx) { return tableEntry(g_model.logicalSw, idx); }
-
-uint8_t curvePointCount(const CurveHeader &crv) { return uint8_t(limit(2, 5 + crv.points, 17)); }
-
-int curvePointBytes(const CurveHeader &crv)
-{
-  int n = curvePointCount(crv);
-  return crv.type == CURVE_TYPE_CUSTOM ? 2 * n - 2 : n;
-}
-
-int8_t *curveAddress(int idx)
-{
-  static int8_t scratch[2 * 17 - 2];
-  if (idx >= 0 && idx < MAX_CURVES) {
-    int offset = 0;
-    for (int i = 0; i < idx; i++) offset += curvePointBytes(g_model.curves[i]);
-    if (offset + curvePointBytes(g_model.curves[idx]) <= MAX_CURVE_POINTS) return &g_model.points[offset];
-  }
-  memset(scratch, 0, sizeof(scratch));
-  return scratch;
-}
-

@@ -19,7 +19,8 @@ ExpoData &expoAddress(int idx);
 LimitData &limitAddress(int idx);
 FlightModeData &flightModeAddress(int idx);
 LogicalSwitchData &lswAddress(int idx);
-// First point byte of curve idx; damaged headers or indexes give a zeroed scratch buffer.
+// First point byte of curve idx, from the end table that loadCurves builds (curves.h);
+// an index outside the table gives a zeroed scratch buffer.
 int8_t *curveAddress(int idx);
 // Number of stored point bytes of a curve header (points clamped to the valid 2..17).
 int curvePointBytes(const CurveHeader &crv);

@@ -23,3 +23,4 @@ const LanguagePack *const languagePacks[] = {
 };
 const LanguagePack *currentLanguagePack = &packs[2];
 uint8_t currentLanguagePackIdx = 2;
+void playModelEvent(uint8_t, uint8_t, uint8_t) {}

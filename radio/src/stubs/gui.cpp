@@ -21,3 +21,4 @@ void drawStatusLine() {}
 ReusableBuffer reusableBuffer;
 void showMessageBox(const char *title) { TRACE("message box: %s", title); }
 void drawProgressScreen(const char *, const char *, int, int) {}
+void drawAlertBox(const char *, const char *, const char *) {}

@@ -53,6 +53,7 @@ const char *runPopupMenu(event_t event);
 void drawStatusLine();
 void showMessageBox(const char *title);
 void drawProgressScreen(const char *title, const char *message, int num, int den);
+void drawAlertBox(const char *title, const char *text, const char *action);
 
 // ---------------------------------------------------------------------------
 // Audio (audio.cpp)
@@ -65,6 +66,7 @@ enum AudioSounds {
   AU_BAD_RADIODATA,
   AU_TX_BATTERY_LOW,
   AU_NONE,
+  AU_WARNING2,
 };
 
 class AudioQueue {
@@ -81,6 +83,7 @@ void setScaledVolume(uint8_t volume);
 void referenceSystemAudioFiles();
 void referenceModelAudioFiles();
 void playModelName();
+void playModelEvent(uint8_t category, uint8_t index, uint8_t event = 0);
 
 // Spoken-language packs (only their ids and names here).
 struct LanguagePack {
@@ -161,16 +164,21 @@ class OutputTelemetryBuffer {
 
 extern OutputTelemetryBuffer outputTelemetryBuffer;
 
-#define TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE 254
-struct TelemetryItem {
-  int32_t value;
-  int8_t timeout;
-};
-extern TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
 void telemetryWakeup();
 void telemetryInterrupt10ms();
 uint8_t modelTelemetryProtocol();
 void checkFailsafeMulti();
+
+extern uint8_t telemetryStreaming;
+#define TELEMETRY_STREAMING() (telemetryStreaming != 0)
+#define TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE 254
+class TelemetryItem {
+ public:
+  int32_t value;
+  int8_t timeout;
+  bool isOld() const { return false; }
+};
+extern TelemetryItem telemetryItems[MAX_TELEMETRY_SENSORS];
 
 // ---------------------------------------------------------------------------
 // Sources and the mixer (mixer.cpp)
@@ -179,10 +187,13 @@ void checkFailsafeMulti();
 
 extern int16_t anas[MAX_INPUTS];
 extern int16_t calibratedAnalogs[NUM_CALIBRATED_ANALOGS];
+extern int8_t virtualInputsTrims[MAX_INPUTS];
+extern int16_t trims[NUM_TRIMS];
+extern uint8_t s_mixer_first_run_done;
+void evalFlightModeMixes(uint8_t mode, uint8_t tick10ms);
 void doMixerCalculations();
 void doMixerPeriodicUpdates();
 int32_t getValue(mixsrc_t source);
-void loadCurves();
 
 // ---------------------------------------------------------------------------
 // Special functions, trainer, trims and start-up checks (functions.cpp, trainer.cpp, checks.cpp)
