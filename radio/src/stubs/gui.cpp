@@ -19,6 +19,6 @@ bool isEventCaughtByPopup() { return false; }
 const char *runPopupMenu(event_t) { return nullptr; }
 void drawStatusLine() {}
 ReusableBuffer reusableBuffer;
-
-
+void showMessageBox(const char *title) { TRACE("message box: %s", title); }
+void drawProgressScreen(const char *, const char *, int, int) {}
 void drawAlertBox(const char *, const char *, const char *) {}
