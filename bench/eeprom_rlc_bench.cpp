@@ -12,6 +12,7 @@
 #include "datastructs.h"
 #include "eeprom_driver.h"
 #include "storage/eeprom_rlc.h"
+#include "bench_image.h"
 
 static std::vector<uint8_t> benchModel()
 {
@@ -23,27 +24,6 @@ static std::vector<uint8_t> benchModel()
     for (size_t k = 0; k < run && i < record.size(); k++, i++) record[i] = data ? (uint8_t)(1 + rng() % 255) : 0;
   }
   return record;
-}
-
-// range(0): 0 = memory image, 1 = image file.
-static std::string openBenchImage(int onFile)
-{
-  std::string path;
-  if (onFile) {
-    char tmpl[] = "/tmp/morvex_bench_XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) close(fd);
-    path = tmpl;
-  }
-  eepromOpenImage(onFile ? path.c_str() : nullptr);
-  storageFormat();
-  return path;
-}
-
-static void closeBenchImage(const std::string &path)
-{
-  eepromCloseImage();
-  if (!path.empty()) unlink(path.c_str());
 }
 
 static void BM_WriteModelRecord(benchmark::State &state)

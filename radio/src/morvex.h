@@ -21,6 +21,7 @@
 #include "flightmodes.h"
 #include "gvars.h"
 #include "switches.h"
+#include "storage/storage.h"
 #include "stubs/stubs.h"
 #include "timers.h"
 #include "trims.h"

@@ -16,6 +16,19 @@ inline uint16_t imageLink(uint16_t blk)
   return (uint16_t)(link[0] | link[1] << 8);
 }
 
+// Damage helpers: they write straight to the device, as a fault of the chip or a killed writer would.
+inline void imageSetLink(uint16_t blk, uint16_t val)
+{
+  uint8_t link[2] = {(uint8_t)val, (uint8_t)(val >> 8)};
+  eepromWriteBlock(link, RESV + (blk - 1) * BS, 2);
+}
+
+// Stores the in-memory header (after a test changed it) on the device.
+inline void imageWriteHeader() { eepromWriteBlock((uint8_t *)&eeFs, 0, sizeof(eeFs)); }
+
+// The second block of a file's chain.
+inline uint16_t imageSecondBlock(uint8_t file) { return imageLink(eeFs.files[file].startBlk); }
+
 // Every block in exactly one chain, the header on the device equal to the one in memory, and
 // the free count right. Returns a description of the first fault, empty when sound.
 inline std::string fileSystemFault()

@@ -265,28 +265,22 @@ TEST_F(EeFsTest, DamagedImagesAreRepaired)
   };
   std::mt19937 rng(42);
   Bytes a = modelLikeRecord(rng, 6604), b = modelLikeRecord(rng, 6604);
-  auto setLink = [](uint16_t blk, uint16_t val) {
-    uint8_t link[2] = {(uint8_t)val, (uint8_t)(val >> 8)};
-    eepromWriteBlock(link, RESV + (blk - 1) * BS, 2);
-  };
-  auto setHeader = [] { eepromWriteBlock((uint8_t *)&eeFs, 0, sizeof(eeFs)); };
-  auto second = [](uint8_t file) { return imageLink(eeFs.files[file].startBlk); };
   const Case cases[] = {
-    {"link beyond the last block", [&] { setLink(second(1), 600); }, true,
+    {"link beyond the last block", [&] { imageSetLink(imageSecondBlock(1), 600); }, true,
      [&] { EXPECT_LT(readRecord(1, 6604).size(), 6604u); }},
-    {"loop in a chain", [&] { setLink(second(1), eeFs.files[1].startBlk); }, true, [] {}},
-    {"two files share a block", [&] { setLink(second(2), second(1)); }, true,
+    {"loop in a chain", [&] { imageSetLink(imageSecondBlock(1), eeFs.files[1].startBlk); }, true, [] {}},
+    {"two files share a block", [&] { imageSetLink(imageSecondBlock(2), imageSecondBlock(1)); }, true,
      [&] { EXPECT_EQ(readRecord(1, 6604), a); }},
-    {"free list into a file", [&] { eeFs.freeList = eeFs.files[2].startBlk; setHeader(); }, false,
+    {"free list into a file", [&] { eeFs.freeList = eeFs.files[2].startBlk; imageWriteHeader(); }, false,
      [&] { EXPECT_EQ(readRecord(2, 6604), b); }},
-    {"free list out of range", [&] { eeFs.freeList = 4000; setHeader(); }, false, [] {}},
-    {"start block out of range", [&] { eeFs.files[1].startBlk = 509; setHeader(); }, true,
+    {"free list out of range", [&] { eeFs.freeList = 4000; imageWriteHeader(); }, false, [] {}},
+    {"start block out of range", [&] { eeFs.files[1].startBlk = 509; imageWriteHeader(); }, true,
      [] { EXPECT_FALSE(EFile::exists(1)); }},
-    {"size past the end of the chain", [&] { eeFs.files[2].size = 4095; setHeader(); }, true,
+    {"size past the end of the chain", [&] { eeFs.files[2].size = 4095; imageWriteHeader(); }, true,
      [&] { EXPECT_EQ(readRecord(2, 6604), b); }},
-    {"lost blocks", [&] { eeFs.freeList = 0; setHeader(); }, false,
+    {"lost blocks", [&] { eeFs.freeList = 0; imageWriteHeader(); }, false,
      [] { EXPECT_EQ(imageLink(eeFs.freeList) < eeFs.freeList, true); }},
-    {"temporary file shares the target", [&] { eeFs.files[FILE_TMP] = eeFs.files[1]; setHeader(); }, false,
+    {"temporary file shares the target", [&] { eeFs.files[FILE_TMP] = eeFs.files[1]; imageWriteHeader(); }, false,
      [&] { EXPECT_EQ(readRecord(1, 6604), a); EXPECT_FALSE(EFile::exists(FILE_TMP)); }},
   };
   for (const Case &c : cases) {
@@ -310,7 +304,7 @@ TEST_F(EeFsTest, DamagedImagesAreRepaired)
 TEST_F(EeFsTest, LostBlocksJoinTheFreeListHighestFirst)
 {
   eeFs.freeList = 0;
-  eepromWriteBlock((uint8_t *)&eeFs, 0, sizeof(eeFs));
+  imageWriteHeader();
   ASSERT_TRUE(eepromOpen());
   EXPECT_EQ(eeFs.freeList, 508);
   EXPECT_EQ(imageLink(508), 507);

@@ -10,6 +10,7 @@
 #include "gui/common/stdlcd/menus.h"
 #include "gui/common/stdlcd/popups.h"
 #include "sdcard.h"
+#include "storage/storage.h"
 
 const char STR_EEPROMOVERFLOW[] = "EEPROM overflow";
 const char STR_INCOMPATIBLE[] = "Incompatible";
@@ -735,4 +736,100 @@ const char *eepromWriteImageFile(const char *path, BackupProgress progress)
   }
   f_close(&file);
   return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Records. Every operation here shares theFile with the background writer, so each first
+// finishes a write under way: a read or a slot change in the middle of one would break it.
+
+void storageCheck(bool immediately)
+{
+  if (immediately) eeFlush();
+
+  if (storageDirtyMsk & EE_GENERAL) {
+    TRACE("eeprom write general");
+    storageDirtyMsk &= (uint8_t)~EE_GENERAL;
+    theFile.writeRlc(FILE_GENERAL, FILE_TYP_GENERAL, (const uint8_t *)&g_eeGeneral, sizeof(g_eeGeneral), immediately);
+    // In the background the model follows once this write has finished.
+    if (!immediately) return;
+  }
+
+  if (storageDirtyMsk & EE_MODEL) {
+    TRACE("eeprom write model");
+    storageDirtyMsk &= (uint8_t)~EE_MODEL;
+    uint8_t slot = (uint8_t)g_eeGeneral.currModel;
+    if (slot >= MAX_MODELS) {
+      TRACE("eeprom write model: no slot %d", g_eeGeneral.currModel);
+      return;
+    }
+    // The list entry follows whatever edited the header (pages, scripts).
+    modelHeaders[slot] = g_model.header;
+    theFile.writeRlc(FILE_MODEL(slot), FILE_TYP_MODEL, (const uint8_t *)&g_model, sizeof(g_model), immediately);
+  }
+}
+
+static uint16_t readRecord(uint8_t fileId, void *buf, uint16_t size)
+{
+  eeFlush();
+  theFile.openRlc(fileId);
+  return theFile.readRlc((uint8_t *)buf, size);
+}
+
+uint16_t eeLoadGeneralSettingsData()
+{
+  eeFlush();
+  memset(&g_eeGeneral, 0, sizeof(g_eeGeneral));
+  return readRecord(FILE_GENERAL, &g_eeGeneral, sizeof(g_eeGeneral));
+}
+
+uint16_t eeLoadModelData(uint8_t index)
+{
+  eeFlush();  // the background writer encodes straight from g_model
+  memset(&g_model, 0, sizeof(g_model));
+  if (index >= MAX_MODELS) return 0;
+  return readRecord(FILE_MODEL(index), &g_model, sizeof(g_model));
+}
+
+void eeLoadModelHeader(uint8_t id, ModelHeader *header)
+{
+  memset(header, 0, sizeof(ModelHeader));
+  if (id < MAX_MODELS) readRecord(FILE_MODEL(id), header, sizeof(ModelHeader));
+}
+
+void eeLoadModelName(uint8_t id, char *name)
+{
+  memset(name, 0, LEN_MODEL_NAME);
+  if (id < MAX_MODELS) readRecord(FILE_MODEL(id), name, LEN_MODEL_NAME);
+}
+
+bool eeModelExists(uint8_t id)
+{
+  return id < MAX_MODELS && EFile::exists(FILE_MODEL(id));
+}
+
+bool eeCopyModel(uint8_t dst, uint8_t src)
+{
+  if (dst >= MAX_MODELS || src >= MAX_MODELS) return false;
+  eeFlush();
+  if (!theFile.copy(FILE_MODEL(dst), FILE_MODEL(src))) return false;
+  modelHeaders[dst] = modelHeaders[src];
+  return true;
+}
+
+void eeSwapModels(uint8_t id1, uint8_t id2)
+{
+  if (id1 >= MAX_MODELS || id2 >= MAX_MODELS) return;
+  eeFlush();
+  EFile::swap(FILE_MODEL(id1), FILE_MODEL(id2));
+  ModelHeader tmp = modelHeaders[id1];
+  modelHeaders[id1] = modelHeaders[id2];
+  modelHeaders[id2] = tmp;
+}
+
+void eeDeleteModel(uint8_t idx)
+{
+  if (idx >= MAX_MODELS) return;
+  eeFlush();
+  EFile::rm(FILE_MODEL(idx));
+  memset(&modelHeaders[idx], 0, sizeof(ModelHeader));
 }

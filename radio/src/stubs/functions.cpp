@@ -10,3 +10,4 @@ void evalFunctions(const CustomFunctionData *, CustomFunctionsContext &)
   for (auto &s : safetyCh) s = SAFETY_NONE;
   for (auto &t : trimGvar) t = -1;
 }
+void customFunctionsReset() {}

@@ -9,3 +9,9 @@ bool setupPulsesExternalModule() { return false; }
 bool isModuleSynchronous(uint8_t) { return false; }
 void intmoduleSendNextFrame() {}
 void extmoduleSendNextFrame() {}
+void resumePulses() { s_pulses_paused = false; }
+void stopPulsesInternalModule() {}
+void stopPulsesExternalModule() {}
+bool isInternalModuleAvailable(int moduleType) { return moduleType >= 0 && moduleType <= MODULE_TYPE_MAX; }
+bool isExternalModuleAvailable(int moduleType) { return moduleType >= 0 && moduleType <= MODULE_TYPE_MAX; }
+void multiPatchCustom(uint8_t) {}

@@ -13,26 +13,21 @@
 void drawSplash();
 void drawSleepBitmap();
 const char *writeScreenshot();
+#define MODEL_BITMAP_SIZE 1026  // 64 x 32 in the bitmap format with its two size bytes
+extern uint8_t modelBitmap[MODEL_BITMAP_SIZE];
+bool loadModelBitmap(char *name, uint8_t *bitmap);
 
 // ---------------------------------------------------------------------------
-// Storage (storage.cpp)
+// Conversion of stored data of older versions (conversions.cpp)
 
-
-extern uint8_t storageDirtyMsk;
-extern tmr10ms_t storageDirtyTime10ms;
-bool storageReadRadioSettings(bool allowFixes);
-void storageReadCurrentModel();
-void storageDirty(uint8_t msk);
-void storageCheck(bool immediately);
-void storageFlushCurrentModel();
+bool eeConvert();
+void eeConvertModel(int id, int version);
 
 // ---------------------------------------------------------------------------
-// Model notes and model picture (gui.cpp)
+// Model notes (gui.cpp)
 
 bool modelHasNotes();
 void pushModelNotes();
-extern uint8_t modelBitmap[1026];
-bool loadModelBitmap(char *name, uint8_t *bitmap);
 void menuFirstCalib(event_t event);
 
 // ---------------------------------------------------------------------------
@@ -69,6 +64,7 @@ enum AudioSounds {
   AU_SPECIAL_SOUND_FIRST,
   AU_SPECIAL_SOUND_BEEP1 = AU_SPECIAL_SOUND_FIRST,
   AU_SPECIAL_SOUND_CHEEP = AU_SPECIAL_SOUND_FIRST + 5,
+  AU_NONE = 255,
 };
 static_assert(AU_STICK1_MIDDLE == 25 && AU_TIMER1_ELAPSED == 36);
 
@@ -76,6 +72,7 @@ class AudioQueue {
  public:
   void start();
   bool isPlaying(uint8_t id);
+  void flush();
 };
 
 extern AudioQueue audioQueue;
@@ -85,6 +82,7 @@ void audioEvent(unsigned int index);
 void audioPlay(unsigned int index, uint8_t id);
 void setScaledVolume(uint8_t volume);
 void referenceSystemAudioFiles();
+void referenceModelAudioFiles();
 void playModelName();
 void audioTrimPress(int value);
 void audioTimerCountdown(uint8_t timer, int value);
@@ -108,12 +106,22 @@ struct AudioEventLog {
 #define AUDIO_LOG_COUNTDOWN 0x2000   // + timer
 #define AUDIO_LOG_DURATION 0x3000
 extern AudioEventLog audioEventLog;
+// Spoken-language packs (only their ids and names here).
+struct LanguagePack {
+  const char *id;
+  const char *name;
+};
+extern const LanguagePack *const languagePacks[];  // ends with a null entry
+extern const LanguagePack *currentLanguagePack;
+extern uint8_t currentLanguagePackIdx;
 
 // ---------------------------------------------------------------------------
 // Scripts (lua.cpp)
 
 struct lua_State;
 extern lua_State *lsScripts;
+#define LUASTATE_RELOAD_MODEL_SCRIPTS 2
+extern uint8_t luaState;
 bool luaTask(event_t evt, uint8_t scriptType, bool allowLcdUsage);
 void luaClose(lua_State **state);
 
@@ -142,9 +150,27 @@ struct ModuleState {
   uint16_t counter;
 };
 
+enum MultiModuleRFProtocols {
+  MODULE_SUBTYPE_MULTI_OLRS = 24,
+  MODULE_SUBTYPE_MULTI_BUGS = 38,
+  MODULE_SUBTYPE_MULTI_BUGS_MINI = 39,
+};
+
 extern ModuleState moduleState[2];
+inline bool pulsesStarted() { return moduleState[0].protocol != PROTOCOL_CHANNELS_UNINITIALIZED; }
+inline void SEND_FAILSAFE_1S()
+{
+  moduleState[0].counter = 100;
+  moduleState[1].counter = 100;
+}
 void startPulses();
 void pausePulses();
+void resumePulses();
+void stopPulsesInternalModule();
+void stopPulsesExternalModule();
+bool isInternalModuleAvailable(int moduleType);
+bool isExternalModuleAvailable(int moduleType);
+void multiPatchCustom(uint8_t moduleIdx);
 bool setupPulsesInternalModule();
 bool setupPulsesExternalModule();
 bool isModuleSynchronous(uint8_t module);
@@ -161,7 +187,7 @@ struct TelemetryItem {
   int32_t value;
   int32_t valueMin;
   int32_t valueMax;
-  uint8_t timeout;
+  int8_t timeout;  // 125 fresh ... 0, -2 never received, -1 old
   union {
     struct {
       uint16_t year;
@@ -173,8 +199,8 @@ struct TelemetryItem {
     } gps;
     char text[16];
   };
-  bool isAvailable() const { return timeout != TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE; }
-  bool isOld() const { return timeout == TELEMETRY_SENSOR_TIMEOUT_OLD; }
+  bool isAvailable() const { return (uint8_t)timeout != TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE; }
+  bool isOld() const { return (uint8_t)timeout == TELEMETRY_SENSOR_TIMEOUT_OLD; }
 };
 
 struct RssiFilter {
@@ -199,6 +225,7 @@ class OutputTelemetryBuffer {
 };
 
 extern OutputTelemetryBuffer outputTelemetryBuffer;
+
 void telemetryWakeup();
 void telemetryInterrupt10ms();
 uint8_t modelTelemetryProtocol();
@@ -227,9 +254,19 @@ void evalFunctions(const CustomFunctionData *functions, CustomFunctionsContext &
 extern int16_t ppmInput[MAX_TRAINER_CHANNELS];
 void checkTrainerSettings();
 void checkTrainerSignalWarning();
+void customFunctionsReset();
+void stopTrainer();
 void doSplash();
 void checkAlarm();
 void checkAll();
+extern const char STR_STORAGE_WARNING[];
+// Blocking alert (waits for a key) and the alert screen without waiting.
+void ALERT(const char *title, const char *msg, uint8_t sound);
+void RAISE_ALERT(const char *title, const char *msg, const char *info, uint8_t sound);
+
+// ---------------------------------------------------------------------------
+// Model timers (timers.cpp)
+
 
 // ---------------------------------------------------------------------------
 // SD card paths (sdcard.cpp)

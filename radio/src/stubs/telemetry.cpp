@@ -19,7 +19,7 @@ void telemetryReset()
   telemetryData = {};
   for (auto &item : telemetryItems) {
     item = {};
-    item.timeout = TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE;
+    item.timeout = (int8_t)TELEMETRY_SENSOR_TIMEOUT_UNAVAILABLE;
   }
   telemetryStreaming = 0;
 }

@@ -4,3 +4,4 @@ int16_t ppmInput[MAX_TRAINER_CHANNELS];
 
 void checkTrainerSettings() {}
 void checkTrainerSignalWarning() {}
+void stopTrainer() {}

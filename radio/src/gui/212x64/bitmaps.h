@@ -19,4 +19,4 @@ extern const uint8_t icons[2 + 111 * 4];
 
 extern const uint8_t asterisk_bitmap[2 + 60 * 32];  // the alert screen's warning picture
 extern const uint8_t about_bitmap[2 + 60 * 32];     // the credits picture
-extern const uint8_t logo_vireziv[2 + 64 * 16];     // the default model picture
+extern const uint8_t logo_vireziv[2 + 64 * 16];     // the default model picture, 1026 bytes

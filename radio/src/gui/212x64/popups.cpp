@@ -16,6 +16,7 @@ void drawMessageBox(const char *title)
 
 void showMessageBox(const char *title)
 {
+  TRACE("message box: %s", title ? title : "");
   drawMessageBox(title);
   lcdRefresh();
 }
