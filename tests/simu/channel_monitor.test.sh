@@ -4,8 +4,10 @@
 # shows, and EXIT goes back to the main view.
 set -euo pipefail
 
-source "$(dirname "$0")/window_test_lib.sh"
-window_test_start convert xwininfo nm
+source "$(dirname "$0")/lib.sh"
+for tool in convert xwininfo nm; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 0; }
+done
 
 press() {  # press KEY: held long enough for the 10 ms poll, then released and let settle
   xdotool keydown "$1"
@@ -41,21 +43,17 @@ symbol() { nm "$simu" | awk -v s="$1" '$3 == s {print $1}'; }
 page_is() {  # page_is SYMBOL: the page at level 0 is that function (when memory can be read)
   [ -n "$main_addr" ] || return 0
   local handlers
-  handlers=$(python3 "$source_dir/tools/peek_symbol.py" "$pid" "$simu" menuHandlers 8 2>/dev/null) || return 0
+  handlers=$(peek menuHandlers 8)
   # the start-up page is the main view: the distance between functions is the symbol table's
   [ "$(pointer "$handlers")" -eq $((main_addr - 16#$(symbol _Z12menuMainViewt) + 16#$(symbol "$1"))) ]
 }
 
-mkdir -p "$work/sd"
-(cd "$work" && exec "$simu" "$work/eeprom.bin" "$work/sd" >"$work/out.txt" 2>&1) &
-pid=$!
-wid=$(timeout 10 xdotool search --sync --name '^Morvex Simu$' | head -1) || fail "no window"
-[ -n "$wid" ] || fail "no window"
+start_simu
 xdotool windowfocus --sync "$wid"
 sleep 1
 
 # Where the main view function sits in this process, to recognise pages by address.
-handlers=$(python3 "$source_dir/tools/peek_symbol.py" "$pid" "$simu" menuHandlers 8 2>/dev/null || true)
+handlers=$(peek menuHandlers 8)
 main_addr=""
 if [ -n "$handlers" ]; then
   main_addr=$(pointer "$handlers")
@@ -87,13 +85,6 @@ snapshot back
 same_area main back 0 10 212 54 || fail "EXIT did not bring the main view back"
 page_is _Z12menuMainViewt || fail "EXIT did not return to the main view"
 
-python3 "$source_dir/tools/x11_window.py" close "$wid"
-for _ in $(seq 1 20); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-status=0
-wait "$pid" || status=$?
-pid=""
-[ "$status" -eq 0 ] || fail "exit status $status"
+close_window
+expect_exit_zero "close"
 echo "channel monitor window test passed"

@@ -4,39 +4,7 @@
 # within two seconds with status 0.
 set -euo pipefail
 
-source "$(dirname "$0")/window_test_lib.sh"
-window_test_start
-
-peek() {  # peek SYMBOL SIZE -> hex bytes, or empty when the memory cannot be read
-  python3 "$source_dir/tools/peek_symbol.py" "$pid" "$simu" "$1" "$2" 2>/dev/null || true
-}
-
-start_simu() {
-  (cd "$work" && exec "$simu" "$work/eeprom.bin" "$work/sd" >"$work/out.txt" 2>&1) &
-  pid=$!
-  wid=$(timeout 10 xdotool search --sync --name '^Morvex Simu$' | head -1) || fail "no window"
-  [ -n "$wid" ] || fail "no window"
-}
-
-# Waits up to two seconds for the program to end and checks its exit status.
-expect_exit_zero() {
-  local what=$1 i
-  for i in $(seq 1 20); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "$what: still running after 2 s"
-  local status=0
-  wait "$pid" || status=$?
-  pid=""
-  [ "$status" -eq 0 ] || fail "$what: exit status $status"
-  grep -q 'MorvexSim::~MorvexSim()' "$work/out.txt" || fail "$what: window not shut down in order"
-}
-
-hold() {  # hold KEY: long enough for the 10 ms poll to see it
-  xdotool keydown "$1"
-  sleep 0.15
-}
+source "$(dirname "$0")/lib.sh"
 
 mkdir -p "$work/sd"
 touch "$work/snapshot_01.png"
@@ -123,12 +91,12 @@ fi
 if command -v xprop >/dev/null; then
   xprop -id "$wid" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW || fail "window does not accept WM_DELETE_WINDOW"
 fi
-python3 "$source_dir/tools/x11_window.py" close "$wid"
+close_window
 expect_exit_zero "close"
-# The EEPROM device created the image file; once written it is the whole 32 KiB image.
+# The first start formatted a new image file: the whole 32 KiB image.
 [ -f "$work/eeprom.bin" ] || fail "no EEPROM image file"
 size=$(stat -c %s "$work/eeprom.bin")
-[ "$size" -eq 0 ] || [ "$size" -eq 32768 ] || fail "EEPROM image of $size bytes"
+[ "$size" -eq 32768 ] || fail "EEPROM image of $size bytes"
 
 # Second run: SIGTERM.
 start_simu

@@ -74,7 +74,8 @@ TEST_F(EepromDeviceIntegration, ReadsAtAndPastTheEnd)
   uint8_t past[4] = {0xEE, 0xEE, 0xEE, 0xEE};
   testing::internal::CaptureStderr();
   eepromReadBlock(past, EEPROM_SIZE - 1, 4);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("error in fread"), std::string::npos);
+  // The end of the file is no host error: no misleading "Success" text.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "error in fread: end of file\n");
   EXPECT_EQ(past[0], 0x33);  // what the file had
   EXPECT_EQ(past[1], 0xEE);  // the rest unchanged
   EXPECT_EQ(past[3], 0xEE);

@@ -65,7 +65,14 @@ static void readFromImage(uint8_t *buffer, size_t address, size_t size)
       perror("error in fseek");
       return;
     }
-    if (fread(buffer, 1, size, fp) != size) perror("error in fread");
+    if (fread(buffer, 1, size, fp) != size) {
+      // A short read at the end of a new file sets no host error to report.
+      if (ferror(fp))
+        perror("error in fread");
+      else
+        fprintf(stderr, "error in fread: end of file\n");
+      clearerr(fp);
+    }
   }
   else if (eeprom) {
     size_t n = clipToImage(address, size);
