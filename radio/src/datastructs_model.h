@@ -28,7 +28,7 @@
 #define NUM_POTS_WARN 5
 #define MAX_TRAINER_CHANNELS 16
 #define NUM_TRIMS 4
-#define MAX_SPECIAL_FUNCTIONS 64  // same value in datastructs.h
+#define MAX_SPECIAL_FUNCTIONS 64
 
 #define LEN_MODEL_NAME 12
 #define LEN_BITMAP_NAME 10
