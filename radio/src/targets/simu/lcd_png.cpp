@@ -1,15 +1,16 @@
 #include "lcd_png.h"
 
+#include "simuwindow_logic.h"
+
 #include <png.h>
 
 #include <cstdio>
 #include <vector>
 
+// The same grey as the window shows with the backlight off.
 uint8_t lcdPixelGrey(const pixel_t *buf, int x, int y)
 {
-  pixel_t b = buf[x + (y / 2) * LCD_W];
-  int z = (y & 1) ? (b >> 4) : (b & 0x0F);
-  return uint8_t(200 - 200 * z / 15);
+  return lcdLevelColour(lcdPixelLevel(buf, x, y), false).r;
 }
 
 bool writeLcdPngFrames(const char *path, const pixel_t *const *frames, int count, int scale)
