@@ -267,23 +267,34 @@ TEST(StringBuilders, AppendFunctionsReturnTheNewEnd)
   strAppendFilename(buf, "abcdef", 3);
   EXPECT_STREQ(buf, "abc");
 
-  struct tm t = {};
-  t.tm_year = 2023 - 1900;
-  t.tm_mon = 3;
-  t.tm_mday = 5;
-  t.tm_hour = 6;
-  t.tm_min = 7;
-  t.tm_sec = 8;
-  strAppendDate(buf, false, t);
-  EXPECT_STREQ(buf, "-2023-04-05");
-  p = strAppendDate(buf, true, t);
-  *p = '\0';
-  EXPECT_STREQ(buf, "-2023-04-05-06-07-08");
-
   p = strSetCursor(buf, 40);
   EXPECT_EQ(p, buf + 2);
   EXPECT_EQ(buf[0], 31);
   EXPECT_EQ(buf[1], 40);
+}
+
+TEST(StringBuilders, DatesFromTheRadioClock)
+{
+  const struct {
+    gtime_t clock;
+    bool time;
+    const char *text;
+  } cases[] = {
+      {1797145509, false, "-2026-12-13"},         // 2026-12-13 07:05:09
+      {1797145509, true, "-2026-12-13-070509"},   // file-name form: no separators in the time
+      {0, true, "-1970-01-01-000000"},
+      {-1, true, "-1969-12-31-235959"},
+      {5869583999, true, "-2155-12-31-235959"},  // the last second the calendar holds
+  };
+  char buf[32];
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    g_rtcTime = c.clock;
+    memset(buf, 'x', sizeof(buf));
+    char *end = strAppendDate(buf, c.time);
+    EXPECT_EQ(end, buf + strlen(c.text));
+    EXPECT_STREQ(buf, c.text);
+  }
 }
 
 TEST(StringBuilders, PackedTableEntries)

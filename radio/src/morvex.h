@@ -4,6 +4,7 @@
 #include "definitions.h"
 #include "debug.h"
 #include "board.h"
+#include "rtc.h"
 #include "datastructs.h"
 #include "simulcd.h"
 #include "lcd_png.h"

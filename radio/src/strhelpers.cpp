@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rtc.h"
+
 // Escapes are closed with "" so that a following hex letter is not swallowed.
 const char STR_VSRCRAW[1 + LEN_VSRCRAW * NUM_VSRCRAW + 1] =
     "\004"
@@ -82,21 +84,22 @@ char *strAppendFilename(char *dest, const char *name, int size)
   return dest;
 }
 
-char *strAppendDate(char *dest, bool time, const struct tm &t)
+char *strAppendDate(char *dest, bool time)
 {
+  gtm t = {};
+  t.tm_mday = 1;  // a clock beyond the calendar fills no date
+  gettime(&t);
   *dest++ = '-';
-  dest = strAppendUnsigned(dest, uint32_t(t.tm_year + 1900) % 10000, 4);
+  dest = strAppendUnsigned(dest, 1900 + t.tm_year, 4);
   *dest++ = '-';
-  dest = strAppendUnsigned(dest, uint32_t(t.tm_mon + 1) % 100, 2);
+  dest = strAppendUnsigned(dest, t.tm_mon + 1, 2);
   *dest++ = '-';
-  dest = strAppendUnsigned(dest, uint32_t(t.tm_mday) % 100, 2);
+  dest = strAppendUnsigned(dest, t.tm_mday, 2);
   if (time) {
     *dest++ = '-';
-    dest = strAppendUnsigned(dest, uint32_t(t.tm_hour) % 100, 2);
-    *dest++ = '-';
-    dest = strAppendUnsigned(dest, uint32_t(t.tm_min) % 100, 2);
-    *dest++ = '-';
-    dest = strAppendUnsigned(dest, uint32_t(t.tm_sec) % 100, 2);
+    dest = strAppendUnsigned(dest, t.tm_hour, 2);
+    dest = strAppendUnsigned(dest, t.tm_min, 2);
+    dest = strAppendUnsigned(dest, t.tm_sec, 2);
   }
   return dest;
 }

@@ -4,8 +4,6 @@
 // returns it (or its new end for the append functions); the variants without a buffer
 // write into tmpHelpersString, valid until the next call.
 
-#include <ctime>
-
 #include "datastructs.h"
 
 // Glyphs of the LCD font used in names.
@@ -43,7 +41,9 @@ char *strAppendUnsigned(char *dest, uint32_t value, uint8_t digits = 0, uint8_t 
 char *strAppendSigned(char *dest, int32_t value, uint8_t digits = 0, uint8_t radix = 10);
 char *strAppendStringWithIndex(char *dest, const char *s, int idx);
 char *strAppendFilename(char *dest, const char *name, int size);
-char *strAppendDate(char *dest, bool time, const struct tm &t);
+// A dash and the radio's date as YYYY-MM-DD; with time also a dash and HHMMSS, as used in file
+// names ("-2026-12-13-070509").
+char *strAppendDate(char *dest, bool time);
 char *strSetCursor(char *dest, int x);
 
 // Entry idx of a packed table, NUL-terminated; STR_INVALID_INDEX for an index outside the

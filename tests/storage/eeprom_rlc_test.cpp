@@ -375,42 +375,29 @@ class EeBackupTest : public EeFsTest
     char path[64];
     char padded[12] = {};
     strncpy(padded, name, sizeof(padded));
-    getModelBackupFileName(path, slot, padded, currentDate());
+    getModelBackupFileName(path, slot, padded);
     return path;
-  }
-  static struct tm currentDate()
-  {
-    time_t now = time(nullptr);
-    struct tm date;
-    localtime_r(&now, &date);
-    return date;
   }
   TempDir card;
 };
 
-TEST_F(EeBackupTest, FileNames)
+TEST_F(EeBackupTest, FileNamesAreDatedFromTheRadioClock)
 {
-  struct tm date = {};
-  date.tm_year = 2026 - 1900;
-  date.tm_mon = 11;
-  date.tm_mday = 13;
+  g_rtcTime = 1797145509;  // 2026-12-13 07:05:09
   char path[64];
   const char unnamed[12] = {};
-  getModelBackupFileName(path, 4, unnamed, date);
+  getModelBackupFileName(path, 4, unnamed);
   EXPECT_STREQ(path, "/MODELS/MODEL05-2026-12-13.bin");
   const char ab[12] = {'A', 'B'};
-  getModelBackupFileName(path, 0, ab, date);
+  getModelBackupFileName(path, 0, ab);
   EXPECT_STREQ(path, "/MODELS/AB-2026-12-13.bin");
   const char gap[12] = {'A', 0, 'B'};
-  getModelBackupFileName(path, 0, gap, date);
+  getModelBackupFileName(path, 0, gap);
   EXPECT_STREQ(path, "/MODELS/A_B-2026-12-13.bin");
   const char full[12] = {'T', 'W', 'E', 'L', 'V', 'E', 'C', 'H', 'A', 'R', 'S', '!'};
-  getModelBackupFileName(path, 0, full, date);
+  getModelBackupFileName(path, 0, full);
   EXPECT_STREQ(path, "/MODELS/TWELVECHARS!-2026-12-13.bin");
-  date.tm_hour = 7;
-  date.tm_min = 5;
-  date.tm_sec = 9;
-  getEepromBackupFileName(path, date);
+  getEepromBackupFileName(path);
   EXPECT_STREQ(path, "/EEPROM/eeprom-2026-12-13-070509.bin");
 }
 
@@ -420,8 +407,11 @@ TEST_F(EeBackupTest, ModelBackupAndRestore)
   Bytes model = modelLikeRecord(rng, 6604);
   memcpy(model.data(), "Plane\0\0\0\0\0\0\0", 12);
   write(FILE_MODEL(0), model);
+  // The radio's clock, not the computer's, dates the file.
+  g_rtcTime = 951782400;  // 2000-02-29 00:00:00
   ASSERT_EQ(eeBackupModel(0), nullptr);
   std::string path = backupName(0, "Plane");
+  EXPECT_EQ(path, "/MODELS/Plane-2000-02-29.bin");
   std::string content = readHostFile(card.path() + path);
   ASSERT_GE(content.size(), 8u);
   EXPECT_EQ(content.substr(0, 4), "mvx3");

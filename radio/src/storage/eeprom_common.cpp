@@ -262,11 +262,8 @@ const char *eepromBackup()
 
   const char *error = sdCheckAndCreateDirectory(EEPROMS_PATH);
   if (!error) {
-    time_t now = time(nullptr);
-    struct tm date;
-    localtime_r(&now, &date);
     char path[sizeof(EEPROMS_PATH) + 40];
-    getEepromBackupFileName(path, date);
+    getEepromBackupFileName(path);
     error = eepromWriteImageFile(path, backupProgress);
   }
   if (error) POPUP_WARNING(error);

@@ -10,6 +10,7 @@
 #include "gui/common/stdlcd/menus.h"
 #include "gui/common/stdlcd/popups.h"
 #include "sdcard.h"
+#include "strhelpers.h"
 #include "storage/storage.h"
 
 const char STR_EEPROMOVERFLOW[] = "EEPROM overflow";
@@ -602,22 +603,15 @@ void eepromWriteProcess()
   theFile.nextWriteStep();
 }
 
-void getModelBackupFileName(char *path, uint8_t slot, const char name[12], const struct tm &date)
+void getModelBackupFileName(char *path, uint8_t slot, const char name[12])
 {
   char *p = path + sprintf(path, "%s/", MODELS_PATH);
   int len = 12;
   while (len > 0 && name[len - 1] == '\0') len--;
   for (int i = 0; i < len; i++) *p++ = name[i] ? name[i] : '_';
   if (len == 0) p += sprintf(p, "MODEL%02d", slot + 1);
-  sprintf(p, "-%04d-%02d-%02d%s", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday, MODELS_EXT);
-}
-
-static struct tm currentDate()
-{
-  time_t now = time(nullptr);
-  struct tm date;
-  localtime_r(&now, &date);
-  return date;
+  p = strAppendDate(p, false);
+  strcpy(p, MODELS_EXT);
 }
 
 const char *eeBackupModel(uint8_t i_fileSrc)
@@ -629,7 +623,7 @@ const char *eeBackupModel(uint8_t i_fileSrc)
   theFile.openRlc(FILE_MODEL(i_fileSrc));
   theFile.readRlc((uint8_t *)name, sizeof(name));
   char path[sizeof(MODELS_PATH) + 12 + 16];
-  getModelBackupFileName(path, i_fileSrc, name, currentDate());
+  getModelBackupFileName(path, i_fileSrc, name);
   TRACE("SD-card backup filename=%s", path);
 
   FIL file;
@@ -712,10 +706,11 @@ const char *eeRestoreModelData(uint8_t i_fileDst, const char *model_name, uint8_
   return nullptr;
 }
 
-void getEepromBackupFileName(char *path, const struct tm &date)
+void getEepromBackupFileName(char *path)
 {
-  sprintf(path, "%s/eeprom-%04d-%02d-%02d-%02d%02d%02d%s", EEPROMS_PATH, date.tm_year + 1900, date.tm_mon + 1,
-          date.tm_mday, date.tm_hour, date.tm_min, date.tm_sec, MODELS_EXT);
+  char *p = path + sprintf(path, "%s/eeprom", EEPROMS_PATH);
+  p = strAppendDate(p, true);
+  strcpy(p, MODELS_EXT);
 }
 
 const char *eepromWriteImageFile(const char *path, BackupProgress progress)

@@ -115,7 +115,8 @@ void eepromWriteProcess();
 
 // Model backups on the SD card. Error texts are null on success.
 const char *eeBackupModel(uint8_t i_fileSrc);
-void getModelBackupFileName(char *path, uint8_t slot, const char name[12], const struct tm &date);
+// The backup file of a model slot, dated from the radio clock.
+void getModelBackupFileName(char *path, uint8_t slot, const char name[12]);
 // The file-system half of a restore; `version` receives the backup's record version.
 const char *eeRestoreModelData(uint8_t i_fileDst, const char *model_name, uint8_t &version);
 
@@ -123,4 +124,4 @@ const char *eeRestoreModelData(uint8_t i_fileDst, const char *model_name, uint8_
 // by returning false.
 typedef bool (*BackupProgress)(uint32_t done, uint32_t total);
 const char *eepromWriteImageFile(const char *path, BackupProgress progress);
-void getEepromBackupFileName(char *path, const struct tm &date);
+void getEepromBackupFileName(char *path);
