@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs; quick when they are all there.
 set -euo pipefail
+# Besides building, the tests run: Xvfb and xvfb-run (xvfb, with xauth), xdotool, xwininfo and
+# xprop (x11-utils), nm (binutils), python3 with libX11 through ctypes (libx11-dev brings it);
+# snapshots are compared by the project's own png_inspect, so no image program is needed.
 packages=(
-  g++ cmake make pkg-config git python3
+  g++ cmake make pkg-config git python3 binutils
   libfox-1.6-dev libsdl2-dev liblua5.2-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-utils

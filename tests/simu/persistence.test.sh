@@ -7,30 +7,10 @@ set -euo pipefail
 
 source "$(dirname "$0")/lib.sh"
 
-inspect=$build/eeprom_inspect
-[ -x "$inspect" ] || fail "$inspect not built"
 layout=$("$inspect" layout)
-read -r trims_offset trims_size < <(awk '$1 == "trims" { print $2, $3 }' <<<"$layout")
 read -r flag_byte flag_mask < <(awk '$1 == "unexpectedShutdown" { print $2, $3 }' <<<"$layout")
 
 image=$work/eeprom.bin
-
-# image_field NAME: the field as stored in the image file; empty while the image cannot be read.
-image_field() {
-  "$inspect" image "$image" 2>/dev/null | awk -v f="$1" '$1 == f { $1 = ""; sub(/^ /, ""); print }' || true
-}
-
-image_has() {  # image_has NAME VALUE
-  [ "$(image_field "$1")" = "$2" ]
-}
-
-# The trims of flight mode 0 in the running program's model; empty when memory is not readable.
-running_trims() {
-  local hex
-  hex=$(peek g_model "$trims_size" "$trims_offset")
-  [ -n "$hex" ] && "$inspect" trims "$hex" | sed 's/^trims //'
-  return 0
-}
 
 # The running program's unexpected-shutdown flag, 0 or 1; empty when memory is not readable.
 running_flag() {
@@ -38,23 +18,6 @@ running_flag() {
   hex=$(peek g_eeGeneral 1 "$flag_byte")
   [ -n "$hex" ] && echo $(( (16#$hex & flag_mask) != 0 ))
   return 0
-}
-
-# The running program holds these trims (or its memory is not readable); start-up loads them.
-running_trims_are() {
-  local t
-  t=$(running_trims)
-  [ -z "$t" ] || [ "$t" = "$1" ]
-}
-
-wait_until() {  # wait_until SECONDS COMMAND...: polls every 0.1 s
-  local tries=$(( $1 * 10 )) i
-  shift
-  for i in $(seq 1 "$tries"); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
 }
 
 now_ms() { date +%s%3N; }

@@ -50,7 +50,7 @@ else
 fi
 
 # Drag stick 1 (the slider at 10,110 of its panel) from the middle to the right end.
-if [ -n "$keys" ] && command -v xwininfo >/dev/null; then
+if [ -n "$keys" ]; then
   drag_stick1_right
   sticks=$(peek analogsStates 18)
   stick1=$(( 16#${sticks:2:2}${sticks:0:2} ))
@@ -66,16 +66,15 @@ xdotool key shift+s
 sleep 0.3
 [ ! -e "$work/snapshot_03.png" ] || fail "Shift+S took a snapshot"
 
-if command -v identify >/dev/null; then
-  size=$(identify -format '%wx%h' "$work/snapshot_02.png")
-  [ "$size" = 428x132 ] || fail "snapshot size $size"
-  # The LCD fills the frame exactly: inside the 2-pixel border every colour comes from one
-  # backlight palette with the level-0 background most common; the border is not LCD colour.
-  lcd_colours=$(convert "$work/snapshot_02.png" -crop 424x128+2+2 +repage -format %c histogram:info:- |
-    sort -rn | grep -o '#[0-9A-F]\{6\}')
-  border_colours=$(convert "$work/snapshot_02.png" -fill '#010203' -draw 'rectangle 2,2 425,129' \
-    -format %c histogram:info:- | grep -o '#[0-9A-F]\{6\}' | grep -v '#010203')
-  python3 - "$lcd_colours" "$border_colours" <<'PY' || fail "LCD colours: $lcd_colours; border: $border_colours"
+size=$("$png_inspect" size "$work/snapshot_02.png") || fail "unreadable snapshot"
+[ "$size" = 428x132 ] || fail "snapshot size $size"
+# The LCD fills the frame exactly: inside the 2-pixel border every colour comes from one
+# backlight palette with the level-0 background most common; the border is not LCD colour.
+lcd_colours=$("$png_inspect" colours "$work/snapshot_02.png" 2 2 424 128 | awk '{print $1}') ||
+  fail "unreadable snapshot"
+border_colours=$("$png_inspect" colours "$work/snapshot_02.png" 2 2 424 128 out | awk '{print $1}') ||
+  fail "unreadable snapshot"
+python3 - "$lcd_colours" "$border_colours" <<'PY' || fail "LCD colours: $lcd_colours; border: $border_colours"
 import sys
 lcd, border = sys.argv[1].split(), set(sys.argv[2].split())
 on = ["#%02X%02X%02X" % (47 - 47 * z // 15, 123 - 123 * z // 15, 227 - 227 * z // 15) for z in range(16)]
@@ -86,11 +85,8 @@ if ok and len(lcd) == 1:
     print("note: the LCD shows a blank screen")
 sys.exit(0 if ok else 1)
 PY
-fi
 
-if command -v xprop >/dev/null; then
-  xprop -id "$wid" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW || fail "window does not accept WM_DELETE_WINDOW"
-fi
+xprop -id "$wid" WM_PROTOCOLS | grep -q WM_DELETE_WINDOW || fail "window does not accept WM_DELETE_WINDOW"
 close_window
 expect_exit_zero "close"
 # The first start formatted a new image file: the whole 32 KiB image.

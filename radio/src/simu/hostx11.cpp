@@ -23,3 +23,8 @@ uint8_t hostKeycode(void *display, uint32_t keysym)
 {
   return XKeysymToKeycode(static_cast<Display *>(display), keysym);
 }
+
+void hostOnDisplayLost(HostDisplayLostHandler handler)
+{
+  XSetIOErrorHandler(handler);
+}

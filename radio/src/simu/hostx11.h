@@ -14,3 +14,9 @@ struct HostKeymap {
 };
 
 uint8_t hostKeycode(void *display, uint32_t keysym);
+
+// Installs the function Xlib calls when the connection to the X server breaks. It must not
+// return: Xlib would end the process itself.
+struct _XDisplay;
+typedef int (*HostDisplayLostHandler)(struct _XDisplay *);
+void hostOnDisplayLost(HostDisplayLostHandler handler);

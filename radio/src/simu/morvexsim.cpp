@@ -2,6 +2,8 @@
 #include "morvexsim.h"
 
 #include <SDL.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -46,6 +48,46 @@ const FXuint trimKeys[] = {KEY_F1, KEY_F2, KEY_F3, KEY_F4, KEY_F5, KEY_F6, KEY_F
 
 // SA ... SH.
 const FXuint switchKeysyms[NUM_SIMU_SWITCHES] = {KEY_a, KEY_b, KEY_c, KEY_d, KEY_e, KEY_f, KEY_g, KEY_h};
+
+// Radio key or trim button of a host key, or -1.
+int radioKeyOf(FXuint keysym)
+{
+  for (const HostKey &k : radioKeys)
+    if (k.keysym == keysym) return k.index;
+  for (unsigned i = 0; i < DIM(trimKeys); i++)
+    if (trimKeys[i] == keysym) return TRM_BASE + i;
+  return -1;
+}
+
+// The radio's half of every way out: the firmware stops and saves what is dirty, the EEPROM
+// device and the sound stop.
+void shutDownRadio()
+{
+  // A second Ctrl-C must not cut the saving short.
+  signal(SIGINT, SIG_IGN);
+  signal(SIGTERM, SIG_IGN);
+  simuStop();
+  stopEepromThread();
+  simuAudioClose();
+  SDL_Quit();
+}
+
+// Called by Xlib when the connection to the X server is gone (log-out, remote display dropped,
+// server killed). Nothing of the window can be used any more, so instead of the toolkit's abort
+// the radio shuts down as at a window close, and the program ends.
+[[noreturn]] int onDisplayLost(struct _XDisplay *)
+{
+  static bool lost = false;
+  if (!lost) {
+    lost = true;
+    TRACE("display lost");
+    shutDownRadio();
+    fprintf(stderr, "simu: the X display was lost; the radio was shut down and its data saved\n");
+  }
+  fflush(stdout);
+  fflush(stderr);
+  _exit(EXIT_DISPLAY_LOST);
+}
 
 uint64_t monotonicMicros()
 {
@@ -93,6 +135,7 @@ MorvexSim::MorvexSim(FXApp *app) :
 
   for (int i = 0; i < NUM_SIMU_SWITCHES; i++)
     switchKeyInit(switchKeys[i], switchHasThreePositions(i));
+  keyTapsClear(keyTaps);
   tickPacerInit(pacer);
   updateKeysAndSwitches(true);
   // The first tick comes early and paints at once, so the LCD shows without delay.
@@ -103,6 +146,10 @@ void MorvexSim::create()
 {
   FXMainWindow::create();
   bmp->create();
+  // Replaces the toolkit's handler, which aborts. A write to a dead connection must end in
+  // that handler too, not in SIGPIPE.
+  hostOnDisplayLost(onDisplayLost);
+  signal(SIGPIPE, SIG_IGN);
 }
 
 MorvexSim::~MorvexSim()
@@ -111,16 +158,10 @@ MorvexSim::~MorvexSim()
   getApp()->removeTimeout(this, ID_TIMER);
   getApp()->removeSignal(SIGINT);
   getApp()->removeSignal(SIGTERM);
-  // A second Ctrl-C must not cut the saving short.
-  signal(SIGINT, SIG_IGN);
-  signal(SIGTERM, SIG_IGN);
-  simuStop();
-  stopEepromThread();
-  simuAudioClose();
+  shutDownRadio();
   // The frame refers to the image: drop it first.
   delete bmf;
   delete bmp;
-  SDL_Quit();
   if (morvexSim == this)
     morvexSim = nullptr;
 }
@@ -139,6 +180,8 @@ void MorvexSim::releaseKeys()
     simuSetKey(k.index, false);
   for (unsigned i = 0; i < DIM(trimKeys); i++)
     simuSetTrim(i, false);
+  keyTapsClear(keyTaps);
+  for (bool &t : switchTaps) t = false;
 }
 
 void MorvexSim::updateKeysAndSwitches(bool start)
@@ -150,11 +193,14 @@ void MorvexSim::updateKeysAndSwitches(bool start)
   auto down = [&](FXuint keysym) { return display && !start && keymap.isDown(hostKeycode(display, keysym)); };
 
   for (const HostKey &k : radioKeys)
-    simuSetKey(k.index, down(k.keysym));
+    simuSetKey(k.index, keyTapHeld(keyTaps, k.index, down(k.keysym)));
   for (unsigned i = 0; i < DIM(trimKeys); i++)
-    simuSetTrim(i, down(trimKeys[i]));
-  for (int i = 0; i < NUM_SIMU_SWITCHES; i++)
-    simuSetSwitch(i, switchKeyPoll(switchKeys[i], down(switchKeysyms[i]), switchHasThreePositions(i)));
+    simuSetTrim(i, keyTapHeld(keyTaps, TRM_BASE + i, down(trimKeys[i])));
+  for (int i = 0; i < NUM_SIMU_SWITCHES; i++) {
+    bool pressed = down(switchKeysyms[i]) || switchTaps[i];
+    switchTaps[i] = false;
+    simuSetSwitch(i, switchKeyPoll(switchKeys[i], pressed, switchHasThreePositions(i)));
+  }
 }
 
 void MorvexSim::refreshDisplay()
@@ -220,6 +266,8 @@ long MorvexSim::onTimeout(FXObject *, FXSelector, void *)
       refresh = true;
     }
   }
+  for (uint8_t k = 0; k < NUM_KEYS; k++)
+    keyTapsUpdate(keyTaps, k, keys[k].keyState());
   if (refresh)
     refreshDisplay();
 
@@ -230,8 +278,18 @@ long MorvexSim::onTimeout(FXObject *, FXSelector, void *)
 long MorvexSim::onKeypress(FXObject *, FXSelector, void *ptr)
 {
   auto *event = static_cast<FXEvent *>(ptr);
-  if (event && event->code == KEY_s)
+  if (!event)
+    return 0;
+  if (event->code == KEY_s)
     makeSnapshot(bmf);
+  // The event, unlike the 10 ms poll, sees every press however short.
+  int key = radioKeyOf(event->code);
+  if (key >= 0)
+    keyTapPress(keyTaps, uint8_t(key));
+  for (int i = 0; i < NUM_SIMU_SWITCHES; i++) {
+    if (event->code == switchKeysyms[i] || event->code == switchKeysyms[i] - (KEY_a - KEY_A))
+      switchTaps[i] = true;
+  }
   return 0;
 }
 

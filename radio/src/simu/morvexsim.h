@@ -12,6 +12,8 @@ constexpr int LCD_ZOOM = 2;
 constexpr int NUM_STICK_SLIDERS = 4;
 constexpr int NUM_KNOBS = 5;
 constexpr int NUM_SIMU_SWITCHES = 8;
+// Exit status when the X display goes away under the running program.
+constexpr int EXIT_DISPLAY_LOST = 3;
 
 class MorvexSim : public FXMainWindow {
   FXDECLARE(MorvexSim)
@@ -54,6 +56,8 @@ class MorvexSim : public FXMainWindow {
 
   pixel_t lcdFrame[DISPLAY_BUFFER_SIZE] = {};
   SwitchKey switchKeys[NUM_SIMU_SWITCHES];
+  KeyTaps keyTaps;
+  bool switchTaps[NUM_SIMU_SWITCHES] = {};  // switch key pressed since the last poll
   TickPacer pacer;
   int timeToRefresh = 4;
   bool lightEnabled = false;

@@ -65,4 +65,86 @@ TEST(LcdPng, StackedFramesAndRefusedArguments)
   EXPECT_FALSE(writeLcdPng("/nonexistent-dir/x.png", a, 1));
 }
 
+TEST(LcdPng, ReadBackAsRgb)
+{
+  pixel_t buf[DISPLAY_BUFFER_SIZE] = {};
+  buf[0] = 0x8F;  // (0,0) full ink, (0,1) level 8
+  const std::string path = std::string(MORVEX_TEST_BINARY_DIR) + "/lcd_png_rgb.png";
+  ASSERT_TRUE(writeLcdPng(path.c_str(), buf, 2));
+  RgbPicture picture;
+  ASSERT_TRUE(readPngRgb(path.c_str(), picture));
+  ASSERT_EQ(picture.width, 424);
+  ASSERT_EQ(picture.height, 128);
+  struct Case {
+    int x, y, grey;
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {0, 2, 94}, {1, 3, 94}, {2, 0, 200}, {423, 127, 200}};
+  for (const auto &c : cases) {
+    const uint8_t *p = picture.at(c.x, c.y);
+    EXPECT_EQ(int(p[0]), c.grey) << c.x << "," << c.y;
+    EXPECT_EQ(int(p[1]), c.grey) << c.x << "," << c.y;
+    EXPECT_EQ(int(p[2]), c.grey) << c.x << "," << c.y;
+  }
+  remove(path.c_str());
+}
+
+std::string fileBytes(const std::string &path)
+{
+  std::string bytes;
+  if (FILE *f = fopen(path.c_str(), "rb")) {
+    char chunk[4096];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof(chunk), f)) > 0) bytes.append(chunk, n);
+    fclose(f);
+  }
+  return bytes;
+}
+
+TEST(LcdPng, DamagedFilesAreRefusedWithAReason)
+{
+  const std::string dir = MORVEX_TEST_BINARY_DIR;
+  pixel_t buf[DISPLAY_BUFFER_SIZE] = {};
+  ASSERT_TRUE(writeLcdPng((dir + "/lcd_png_good.png").c_str(), buf, 1));
+  const std::string good = fileBytes(dir + "/lcd_png_good.png");
+  ASSERT_FALSE(good.empty());
+  // A valid file wider than any snapshot: refused before its pixels are allocated.
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 5000;
+  image.height = 1;
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> row(5000, 128);
+  ASSERT_TRUE(png_image_write_to_file(&image, (dir + "/lcd_png_wide.png").c_str(), 0, row.data(), 0, nullptr));
+  const std::string wide = fileBytes(dir + "/lcd_png_wide.png");
+
+  const struct {
+    const char *what;
+    std::string content;
+  } cases[] = {
+      {"empty", ""},
+      {"not a picture", "plain text, not a picture"},
+      {"cut short", good.substr(0, good.size() / 2)},
+      {"5000 pixels wide", wide},
+  };
+  const std::string path = dir + "/lcd_png_bad.png";
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    fwrite(c.content.data(), 1, c.content.size(), f);
+    fclose(f);
+    RgbPicture picture;
+    picture.width = 5;
+    std::string error;
+    EXPECT_FALSE(readPngRgb(path.c_str(), picture, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(picture.width, 0);
+    EXPECT_TRUE(picture.rgb.empty());
+  }
+  RgbPicture picture;
+  std::string error;
+  EXPECT_FALSE(readPngRgb("/nonexistent-dir/x.png", picture, &error));
+  EXPECT_FALSE(error.empty());
+  for (const char *name : {"/lcd_png_bad.png", "/lcd_png_good.png", "/lcd_png_wide.png"}) remove((dir + name).c_str());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,6 +52,93 @@ TEST(SwitchKey, OnlySfAndShHaveTwoPositions)
 {
   for (uint8_t s = 0; s < 8; s++)
     EXPECT_EQ(s != 5 && s != 7, switchHasThreePositions(s)) << int(s);
+}
+
+// The window's timer event as far as keys go: one keyboard poll, then the radio's ticks, then the
+// taps the radio has registered are let go. Collects the key events the radio sends.
+class KeyTapsTest : public ::testing::Test {
+ protected:
+  void SetUp() override
+  {
+    for (Key &k : keys) k.reset();
+    pushEvent(0);
+    keyTapsClear(taps);
+    events.clear();
+  }
+  void TearDown() override { SetUp(); }
+
+  void timerEvent(uint8_t key, bool down, int ticks = 1)
+  {
+    bool held = keyTapHeld(taps, key, down);
+    for (int t = 0; t < ticks; t++) {
+      for (uint8_t k = 0; k < NUM_KEYS; k++) keys[k].input(k == key && held);
+      if (event_t e = peekEvent()) events.push_back(e);
+      pushEvent(0);
+    }
+    keyTapsUpdate(taps, key, keys[key].keyState());
+  }
+
+  int count(event_t e) const { return int(std::count(events.begin(), events.end(), e)); }
+
+  KeyTaps taps;
+  std::vector<event_t> events;
+};
+
+TEST_F(KeyTapsTest, ATapOfAnyLengthCountsOnce)
+{
+  const struct {
+    const char *what;
+    uint8_t key;
+    int pollsDown;      // polls that see the key down after its press event
+    int ticksPerEvent;  // more than one while the window thread catches up
+  } cases[] = {
+      {"released before the next poll", KEY_PAGE, 0, 1},
+      {"seen by one poll", KEY_PLUS, 1, 1},
+      {"while the window was busy", KEY_EXIT, 0, 5},
+      {"a trim button", TRM_LH_DWN, 0, 1},
+      {"a trim button while busy", TRM_RH_UP, 0, 5},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    keyTapPress(taps, c.key);
+    for (int i = 0; i < c.pollsDown; i++) timerEvent(c.key, true, c.ticksPerEvent);
+    for (int i = 0; i < 20; i++) timerEvent(c.key, false, c.ticksPerEvent);
+    EXPECT_EQ(events, std::vector<event_t>({EVT_KEY_FIRST(c.key), EVT_KEY_BREAK(c.key)}));
+    EXPECT_FALSE(keyTapHeld(taps, c.key, false));
+  }
+}
+
+TEST_F(KeyTapsTest, TenTapsAreTenPresses)
+{
+  for (int tap = 0; tap < 10; tap++) {
+    keyTapPress(taps, KEY_PLUS);
+    for (int i = 0; i < 15; i++) timerEvent(KEY_PLUS, false);
+  }
+  EXPECT_EQ(count(EVT_KEY_FIRST(KEY_PLUS)), 10);
+  EXPECT_EQ(count(EVT_KEY_BREAK(KEY_PLUS)), 10);
+  EXPECT_EQ(count(EVT_KEY_REPT(KEY_PLUS)) + count(EVT_KEY_LONG(KEY_PLUS)), 0);
+}
+
+TEST_F(KeyTapsTest, HeldKeyRepeatsAsWithoutTaps)
+{
+  // The keyboard's own auto-repeat sends press events every few polls while the key is held.
+  auto hold = [&](bool autoRepeat) {
+    SetUp();
+    keyTapPress(taps, KEY_MINUS);
+    for (int i = 0; i < 150; i++) {
+      if (autoRepeat && i % 3 == 0) keyTapPress(taps, KEY_MINUS);
+      timerEvent(KEY_MINUS, true);
+    }
+    for (int i = 0; i < 20; i++) timerEvent(KEY_MINUS, false);
+    return events;
+  };
+  std::vector<event_t> plain = hold(false);
+  EXPECT_EQ(hold(true), plain);
+  EXPECT_EQ(count(EVT_KEY_FIRST(KEY_MINUS)), 1);
+  EXPECT_EQ(count(EVT_KEY_LONG(KEY_MINUS)), 1);
+  EXPECT_GT(count(EVT_KEY_REPT(KEY_MINUS)), 5);
+  EXPECT_EQ(count(EVT_KEY_BREAK(KEY_MINUS)), 1);
 }
 
 TEST(LcdColour, GreyLevelsInBothBacklightStates)

@@ -50,3 +50,31 @@ bool writeLcdPng(const char *path, const pixel_t *buf, int scale)
 {
   return writeLcdPngFrames(path, &buf, 1, scale);
 }
+
+static constexpr png_uint_32 MAX_READ_SIDE = 4096;
+
+bool readPngRgb(const char *path, RgbPicture &picture, std::string *error)
+{
+  png_image image = {};
+  image.version = PNG_IMAGE_VERSION;
+  bool ok = path && png_image_begin_read_from_file(&image, path);
+  // Tools read snapshots of a few hundred pixels; a huge header is a damaged file.
+  if (ok && (image.width > MAX_READ_SIDE || image.height > MAX_READ_SIDE)) {
+    snprintf(image.message, sizeof(image.message), "%ux%u pixels is too large", image.width, image.height);
+    ok = false;
+  }
+  if (ok) {
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    ok = png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr);
+  }
+  if (!ok) {
+    if (error) *error = path ? image.message : "no file name";
+    png_image_free(&image);
+    picture = RgbPicture();
+    return false;
+  }
+  picture.width = int(image.width);
+  picture.height = int(image.height);
+  return true;
+}

@@ -1,5 +1,6 @@
 #include "simuwindow_logic.h"
 
+#include "keys.h"
 #include "simulcd.h"
 
 #include <cstdio>
@@ -24,6 +25,29 @@ int8_t switchKeyPoll(SwitchKey &sw, bool down, bool threePositions)
   }
   sw.wasDown = down;
   return sw.position;
+}
+
+static_assert(KEY_TAPS_COUNT == NUM_KEYS);
+
+void keyTapsClear(KeyTaps &taps)
+{
+  for (bool &p : taps.pending) p = false;
+}
+
+void keyTapPress(KeyTaps &taps, uint8_t key)
+{
+  if (key < KEY_TAPS_COUNT) taps.pending[key] = true;
+}
+
+bool keyTapHeld(const KeyTaps &taps, uint8_t key, bool down)
+{
+  return down || (key < KEY_TAPS_COUNT && taps.pending[key]);
+}
+
+void keyTapsUpdate(KeyTaps &taps, uint8_t key, uint8_t keyState)
+{
+  // START has seen the press but not yet sent it; OFF has not seen it at all.
+  if (key < KEY_TAPS_COUNT && keyState != KSTATE_OFF && keyState != KSTATE_START) taps.pending[key] = false;
 }
 
 bool switchHasThreePositions(uint8_t swtch)

@@ -1,5 +1,6 @@
 #pragma once
-// Toolkit-free pieces of the host window: switch keys, LCD colours, snapshot names, tick pacing.
+// Toolkit-free pieces of the host window: switch keys, key taps, LCD colours, snapshot names, tick
+// pacing.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,24 @@ struct SwitchKey {
 void switchKeyInit(SwitchKey &sw, bool threePositions);
 // Feeds one poll of the host key; returns the switch position after it.
 int8_t switchKeyPoll(SwitchKey &sw, bool down, bool threePositions);
+
+// Radio keys and trim buttons pressed on the host keyboard (key-press events), held down for the
+// radio until its key state machine has registered the press. The keyboard is only polled every
+// 10 ms, so a tap shorter than that, or one made while the window thread was busy, would
+// otherwise be missed; a key held longer is seen by the poll and repeats as before.
+constexpr uint8_t KEY_TAPS_COUNT = 14;  // the radio's keys, then its trim buttons
+
+struct KeyTaps {
+  bool pending[KEY_TAPS_COUNT];
+};
+
+void keyTapsClear(KeyTaps &taps);
+void keyTapPress(KeyTaps &taps, uint8_t key);
+// What the radio is told for that key: pressed while a tap is pending or the key is down.
+bool keyTapHeld(const KeyTaps &taps, uint8_t key, bool down);
+// After the radio's ticks: a pending tap ends once the key's state machine (keyState of the
+// radio's key record) is past its start.
+void keyTapsUpdate(KeyTaps &taps, uint8_t key, uint8_t keyState);
 
 // SF and SH have two positions, the others three.
 bool switchHasThreePositions(uint8_t swtch);
