@@ -120,10 +120,10 @@ hold() {  # hold KEY: long enough for the 10 ms poll to see it
   sleep 0.15
 }
 
-press() {  # press KEY: held long enough for the 10 ms poll, then released and let settle
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
+# press KEY: a short press, then time to settle. One xdotool call, so that a slow start of a
+# second process under load cannot stretch it into a long press (320 ms).
+press() {
+  xdotool keydown "$1" sleep 0.05 keyup "$1"
   sleep 0.3
 }
 
