@@ -32,8 +32,13 @@ int daysBeforeMonth(int64_t year, int mon) { return DAYS_BEFORE_MONTH[mon] + (mo
 
 bool filltm(const gtime_t *t, gtm *tp)
 {
-  int64_t days = floorDiv(*t, SECS_PER_DAY);
-  int64_t rem = *t - days * SECS_PER_DAY;
+  // Negative remainders borrow a day; no product that could overflow at the ends of the range.
+  int64_t days = *t / SECS_PER_DAY;
+  int64_t rem = *t % SECS_PER_DAY;
+  if (rem < 0) {
+    rem += SECS_PER_DAY;
+    days--;
+  }
   tp->tm_hour = int8_t(rem / 3600);
   rem %= 3600;
   tp->tm_min = int8_t(rem / 60);
