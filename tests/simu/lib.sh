@@ -41,8 +41,7 @@ load_pids=()
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
   [ -n "$x_pid" ] && kill -TERM "$x_pid" 2>/dev/null || true
-  local p
-  for p in "${load_pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+  stop_load
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,6 +71,12 @@ load_all_cores() {
     (while :; do :; done) &
     load_pids+=($!)
   done
+}
+
+stop_load() {
+  local p
+  for p in "${load_pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+  load_pids=()
 }
 
 peek() {  # peek SYMBOL SIZE [OFFSET] -> hex bytes, or empty when the memory cannot be read

@@ -25,6 +25,7 @@ expect_channel_monitor "three PAGE taps"
 # F1: left horizontal trim down, two units a step with the default fine trim increments.
 for i in $(seq 1 10); do tap F1; done
 running=$(running_trims)
+stop_load
 close_window
 expect_exit_zero "close"
 stored=$(image_field trims)
